@@ -1,0 +1,48 @@
+// A private Xvfb with one program on it, run from a copy in a fresh folder (the program keeps
+// its setting file beside itself).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tests/harness/process.h"
+#include "tests/harness/screenshot.h"
+#include "tests/harness/temp_dir.h"
+#include "tests/harness/x_desktop.h"
+#include "tests/harness/xvfb_server.h"
+
+namespace view_test {
+
+// Generous, since a loaded machine may be slow; no check depends on the time taken.
+constexpr std::chrono::seconds kPatience(20);
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  // The screen's size in pixels.
+  explicit DesktopTest(int width = 1280, int height = 1024);
+  // Keeps the test's folder (program copy, stderr log, last screenshot) when the test failed.
+  void TearDown() override;
+
+  // Starts the program (copied into the test's folder), with the paint log on, and waits
+  // until its window has been painted once. Returns the window, or 0 after a test failure.
+  harness::WindowId Start(const std::string& program, int dpi = 0);
+
+  // Waits until the program's stderr holds `count` lines that start with `prefix`.
+  bool WaitForLog(const std::string& prefix, int count = 1);
+  int CountLog(const std::string& prefix) const;
+  std::string Log() const;
+
+  // A screenshot, also saved in the test's folder for a look when a check fails.
+  harness::Screenshot Shot();
+
+  harness::XvfbServer server_;
+  harness::XDesktop desktop_;
+  harness::TempDir folder_;
+  std::unique_ptr<harness::Process> program_;
+};
+
+}  // namespace view_test
