@@ -16,6 +16,11 @@ void Form::SetTop(float twips) {
   if (observer_ != nullptr) observer_->FormMoved(*this);
 }
 
+void Form::MovedByDesktop(float left_twips, float top_twips) {
+  left_ = left_twips;
+  top_ = top_twips;
+}
+
 void Form::SetSize(float width_twips, float height_twips) {
   width_ = width_twips;
   height_ = height_twips;

@@ -36,6 +36,10 @@ class Form {
   void SetLeft(float twips);
   void SetTop(float twips);
   void SetSize(float width_twips, float height_twips);
+  // Records where the desktop put the window after a move that someone else made (a window
+  // manager, another program). The view calls it; the observer is not told, since the window
+  // already stands there.
+  void MovedByDesktop(float left_twips, float top_twips);
 
   const Text& Caption() const { return caption_; }
   void SetCaption(Text caption) { caption_ = std::move(caption); }
