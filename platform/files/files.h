@@ -8,6 +8,11 @@
 // refused. Every OS error is raised as a platform::RuntimeError whose message names the file,
 // the operation and the reason, e.g.
 //   Cannot open "/x/setting.dat" for writing: Permission denied
+//
+// An installed copy: a file directly inside ProgramFolder(), while the user cannot write that
+// folder, is read from and written to the user's own copy in a per-user mirror of the folder
+// where the user has one, and the listing shows it in place of the folder's file of the same
+// name (see user_store.h). Errors then name the user's copy.
 #pragma once
 
 #include "platform/text/text.h"
@@ -28,7 +33,9 @@ Text Dir();
 
 // Clears the read-only, hidden, system and archive attributes: afterwards the owner may write
 // the file. Nothing else about the file changes (hidden is a matter of the name, and Linux has
-// no system or archive mark). A symbolic link is followed.
+// no system or archive mark). A symbolic link is followed. In the folder of an installed copy
+// this changes the user's own copy; a file that only the folder holds is left as it is, since
+// writing it creates the user's copy instead.
 void ClearAttributes(const Text& path);
 
 enum class FileMode { kInput, kOutput };

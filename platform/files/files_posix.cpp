@@ -4,19 +4,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/files/files.h"
 #include "platform/files/os_error.h"
 #include "platform/files/os_path.h"
+#include "platform/files/user_store.h"
 
 namespace platform {
 
 void ClearAttributes(const Text& path) {
   constexpr std::string_view kAction = "Cannot clear the attributes of";
-  const std::string os_path = OsPathFor(path, kAction, "");
+  OsPathFor(path, kAction, "");  // a NUL in the path is refused before the store looks at it
+  const std::optional<Text> target = PathToChange(path);
+  const std::string os_path = OsPathFor(target.value_or(path), kAction, "");
   struct stat status {};
   if (stat(os_path.c_str(), &status) != 0) ThrowFileError(kAction, os_path, "", errno);
+  // A default that the folder of an installed copy holds stays as it is: the user may not
+  // change it, and the next save goes to the user's own copy, which is writable.
+  if (!target) return;
   // Read-only is the owner's missing write permission; hidden and system have no bits to clear.
   if ((status.st_mode & S_IWUSR) != 0) return;
   if (chmod(os_path.c_str(), (status.st_mode & 07777) | S_IWUSR) != 0) {

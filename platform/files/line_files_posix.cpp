@@ -17,6 +17,7 @@
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "platform/files/os_error.h"
+#include "platform/files/user_store.h"
 
 namespace platform {
 namespace {
@@ -135,11 +136,14 @@ void Open(const Text& path, FileMode mode, int handle) {
 
   OpenFile file;
   file.mode = mode;
-  file.os_path = os_path;
+  // The file of an installed copy may be the user's own copy of it (user_store.h); errors name
+  // the file really used.
+  file.os_path = OsPathFor(mode == FileMode::kInput ? PathToRead(path) : PathToWrite(path),
+                           "Cannot open", detail);
   if (mode == FileMode::kInput) {
-    file.content = ReadWholeFile(os_path);
+    file.content = ReadWholeFile(file.os_path);
   } else {
-    file.descriptor = OpenWithoutWaiting(os_path, O_WRONLY | O_CREAT | O_TRUNC, detail);
+    file.descriptor = OpenWithoutWaiting(file.os_path, O_WRONLY | O_CREAT | O_TRUNC, detail);
   }
   OpenFiles().emplace(handle, std::move(file));
 }

@@ -15,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/files/os_error.h"
 #include "platform/files/os_path.h"
+#include "platform/files/user_store.h"
 #include "platform/files/wildcard.h"
 
 namespace platform {
@@ -85,7 +86,7 @@ std::vector<Text> ListMatchingFiles(const Text& pattern) {
 Text Dir(const Text& pattern) {
   Listing& listing = SharedListing();
   listing = Listing{};
-  listing.names = ListMatchingFiles(pattern);
+  listing.names = ListWithUserCopies(pattern, ListMatchingFiles);
   return Dir();
 }
 

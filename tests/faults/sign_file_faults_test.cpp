@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "tests/faults/garbled_lines.h"
@@ -35,12 +37,28 @@ class SignFileFaultTest : public ::testing::Test {
     folder_ = pattern;
     // An ordinary user must be able to reach the folder.
     fs::permissions(folder_, fs::perms(0755));
+    MakeStateFolder();
+    if (const char* old = std::getenv("XDG_STATE_HOME")) old_state_home_ = old;
+    setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
   }
   ~SignFileFaultTest() override {
+    if (old_state_home_) {
+      setenv("XDG_STATE_HOME", old_state_home_->c_str(), 1);
+    } else {
+      unsetenv("XDG_STATE_HOME");
+    }
     DisarmListingHook();
     std::error_code ignored;
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(folder_, ignored);
+  }
+
+  // The user's own store, for a folder that the user cannot write.
+  void MakeStateFolder() const {
+    fs::create_directory(folder_ / "state");
+    if (RunningAsRoot() && chown((folder_ / "state").c_str(), kNobody, kNobody) != 0) {
+      throw std::runtime_error("chown failed");
+    }
   }
 
   void Write(const fs::path& file, const std::string& bytes) const {
@@ -74,6 +92,7 @@ class SignFileFaultTest : public ::testing::Test {
   }
 
   fs::path folder_;
+  std::optional<std::string> old_state_home_;
 };
 
 struct StartCase {
@@ -165,18 +184,20 @@ TEST_F(SignFileFaultTest, AStartUpEndsAtAPlaceOrWithAClearMessage) {
   }
 }
 
-// A read-only setting file that belongs to someone else cannot be made writable, and the
-// store will not read a file whose read-only mark it could not clear.
-TEST_F(SignFileFaultTest, AStartUpCannotClearTheMarkOfAnotherUsersFile) {
+// A read-only setting file that belongs to someone else, in a folder that the user cannot write,
+// is a default that the folder ships: the start-up reads it and leaves it as it is.
+TEST_F(SignFileFaultTest, AStartUpReadsAnotherUsersReadOnlyFileAndLeavesItAlone) {
   if (!RunningAsRoot()) GTEST_SKIP() << "needs root to give the file to another user";
   Write(folder_ / "setting.dat", "1200\r\n300\r\n");
   fs::permissions(folder_ / "setting.dat", fs::perms(0444));
   SignRun run{folder_, false, true, "C"};
   const SignOutcome outcome = RunSign(run);
   ASSERT_EQ(outcome.failure, "");
-  ExpectBox(outcome, "Cannot clear the attributes of \"%F/setting.dat\": Operation not permitted",
-            "another user's file");
+  EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front().prompt;
+  EXPECT_EQ(outcome.left, 1200);
+  EXPECT_EQ(outcome.top, 300);
   EXPECT_EQ(Read(folder_ / "setting.dat"), "1200\r\n300\r\n");
+  EXPECT_EQ(fs::status(folder_ / "setting.dat").permissions(), fs::perms(0444));
 }
 
 struct SaveCase {
@@ -191,15 +212,19 @@ struct SaveCase {
 
 TEST_F(SignFileFaultTest, ASaveThatCannotWriteShowsTheFileAndTheReason) {
   const SaveCase cases[] = {
-      {"a read-only folder",
+      // A read-only folder keeps the user's position in the user's own store; where that
+      // cannot be made, the save fails naming it.
+      {"a read-only folder without a store of the user's",
        [](const fs::path& folder) {
+         fs::remove(folder / "state");
+         std::ofstream(folder / "state") << "";
          fs::permissions(folder, fs::perms(0555));
          return folder;
        },
-       true, kCreatedLeft, kCreatedTop,
-       "Cannot open \"%F/setting.dat\" for writing: Permission denied", std::nullopt},
-      // The file is rewritten in place, so a read-only folder does not stop the save of a file
-      // that is already there and belongs to the user; its read-only mark is cleared.
+       true, kCreatedLeft, kCreatedTop, "Cannot create the folder \"%F/state\": Not a directory",
+       std::nullopt},
+      // The user's own file in a read-only folder is left as it is, like any file of an
+      // installed copy: the start-up reads it, and the save goes to the user's store.
       {"a read-only folder with the user's read-only setting file",
        [this](const fs::path& folder) {
          Write(folder / "setting.dat", "1200\r\n300\r\nold third line\r\n");
@@ -208,7 +233,7 @@ TEST_F(SignFileFaultTest, ASaveThatCannotWriteShowsTheFileAndTheReason) {
          fs::permissions(folder, fs::perms(0555));
          return folder;
        },
-       true, 1200, 300, nullptr, "1200\r\n300\r\n"},
+       true, 1200, 300, nullptr, "1200\r\n300\r\nold third line\r\n"},
       {"no program folder", [](const fs::path& folder) { return folder / "gone"; }, false,
        kCreatedLeft, kCreatedTop,
        "Cannot open \"%F/gone/setting.dat\" for writing: No such file or directory", std::nullopt},
@@ -260,6 +285,8 @@ TEST_F(SignFileFaultTest, ASaveThatCannotWriteShowsTheFileAndTheReason) {
       EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(file))) << "a setting file was made";
     }
     fs::remove_all(folder_ / "setting.dat");
+    fs::remove_all(folder_ / "state");
+    MakeStateFolder();
   }
 }
 

@@ -1,0 +1,146 @@
+// The per-user store on Windows: the mirror of a folder is where Windows' own file virtualization
+// keeps the files of a program that writes into its protected install folder,
+// %LOCALAPPDATA%\VirtualStore\<the folder's path without its drive>. Windows virtualizes only
+// 32-bit programs without a manifest, so a 64-bit build has to do it itself.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// after windows.h
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <cwchar>
+#include <string>
+
+#include "platform/app/app.h"
+#include "platform/files/user_store_hooks.h"
+
+namespace platform::user_store {
+namespace {
+
+std::wstring Wide(const Text& text) { return std::wstring(text.begin(), text.end()); }
+Text FromWide(const std::wstring& text) { return Text(text.begin(), text.end()); }
+
+std::string ReasonText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring reason = length > 0 && buffer != nullptr ? std::wstring(buffer, length)
+                                                        : L"Error " + std::to_wstring(error);
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' ||
+                             reason.back() == L' ' || reason.back() == L'.')) {
+    reason.pop_back();
+  }
+  return ToUtf8(FromWide(reason));
+}
+
+[[noreturn]] void ThrowFolderError(const std::wstring& folder, DWORD error) {
+  throw RuntimeError("Cannot create the folder \"" + ToUtf8(FromWide(folder)) +
+                     "\": " + ReasonText(error));
+}
+
+std::wstring LocalAppData() {
+  wchar_t* known = nullptr;
+  std::wstring folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &known)) &&
+      known != nullptr) {
+    folder = known;
+  }
+  CoTaskMemFree(known);
+  if (!folder.empty()) return folder;
+  // Without a profile that the shell knows, the environment may still name one.
+  const DWORD size = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+  if (size == 0) return {};
+  folder.resize(size);
+  const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), size);
+  folder.resize(length < size ? length : 0);
+  return folder;
+}
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// "C:\Program Files\Orvanta" gives "Program Files\Orvanta"; a network folder
+// "\\server\share\dir" gives "server\share\dir".
+std::wstring WithoutDrive(const std::wstring& folder) {
+  std::size_t start = 0;
+  if (folder.size() >= 2 && folder[1] == L':') start = 2;
+  while (start < folder.size() && IsSeparator(folder[start])) ++start;
+  std::wstring rest = folder.substr(start);
+  for (wchar_t& c : rest) {
+    if (c == L'/') c = L'\\';
+  }
+  return rest;
+}
+
+}  // namespace
+
+bool CanWriteFolder(const Text& folder) {
+  // The way Windows finds out: try. A file that vanishes when its handle closes, even if the
+  // program dies first, so that the trial leaves nothing behind.
+  std::wstring trial = Wide(folder);
+  if (!trial.empty() && !IsSeparator(trial.back())) trial += L'\\';
+  trial += L"~orvanta-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  const HANDLE handle = CreateFileW(
+      trial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return true;
+  }
+  const DWORD error = GetLastError();
+  return error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT;
+}
+
+std::optional<Text> MirrorFolder(const Text& folder) {
+  std::wstring mirror = LocalAppData();
+  if (mirror.empty()) return std::nullopt;
+  while (!mirror.empty() && IsSeparator(mirror.back())) mirror.pop_back();
+  mirror += L"\\VirtualStore";
+  const std::wstring rest = WithoutDrive(Wide(folder));
+  if (!rest.empty()) mirror += L"\\" + rest;
+  return FromWide(mirror);
+}
+
+void CreateFolders(const Text& folder) {
+  const std::wstring path = Wide(folder);
+  // Each folder from the top down; the drive or share at the start is never made. New folders
+  // inherit the profile's access rules, which keep them the user's own.
+  std::size_t end = path.size() >= 2 && path[1] == L':' ? 2 : 0;
+  while (end < path.size() && IsSeparator(path[end])) ++end;
+  for (;;) {
+    end = path.find_first_of(L"\\/", end + 1);
+    const std::wstring part = path.substr(0, end);
+    if (!CreateDirectoryW(part.c_str(), nullptr)) {
+      const DWORD error = GetLastError();
+      const DWORD attributes = GetFileAttributesW(part.c_str());
+      const bool is_folder =
+          attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      // A network share's root cannot be made, and it answers access denied: it exists.
+      if (!is_folder)
+        ThrowFolderError(part, error == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : error);
+    }
+    if (end == std::wstring::npos) break;
+  }
+}
+
+bool IsFile(const Text& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool SameName(const Text& a, const Text& b) {
+  const std::wstring wide_a = Wide(a);
+  const std::wstring wide_b = Wide(b);
+  return CompareStringOrdinal(wide_a.c_str(), static_cast<int>(wide_a.size()), wide_b.c_str(),
+                              static_cast<int>(wide_b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace platform::user_store
