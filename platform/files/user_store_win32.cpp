@@ -80,6 +80,32 @@ std::wstring WithoutDrive(const std::wstring& folder) {
   return rest;
 }
 
+// How much of a path names its drive or share: "C:\" or "\\server\share\".
+std::size_t RootLength(const std::wstring& path) {
+  std::size_t length = 0;
+  if (path.size() >= 2 && path[1] == L':') {
+    length = 2;
+  } else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    const std::size_t server_end = path.find_first_of(L"\\/", 2);
+    if (server_end == std::wstring::npos) return path.size();
+    const std::size_t share_end = path.find_first_of(L"\\/", server_end + 1);
+    if (share_end == std::wstring::npos) return path.size();
+    length = share_end;
+  }
+  while (length < path.size() && IsSeparator(path[length])) ++length;
+  return length;
+}
+
+void CreateOneFolder(const std::wstring& folder) {
+  if (CreateDirectoryW(folder.c_str(), nullptr)) return;
+  const DWORD error = GetLastError();
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return;  // there already, or not ours to make (C:\Users) but there
+  }
+  ThrowFolderError(folder, error == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : error);
+}
+
 }  // namespace
 
 bool CanWriteFolder(const Text& folder) {
@@ -111,23 +137,13 @@ std::optional<Text> MirrorFolder(const Text& folder) {
 
 void CreateFolders(const Text& folder) {
   const std::wstring path = Wide(folder);
-  // Each folder from the top down; the drive or share at the start is never made. New folders
-  // inherit the profile's access rules, which keep them the user's own.
-  std::size_t end = path.size() >= 2 && path[1] == L':' ? 2 : 0;
-  while (end < path.size() && IsSeparator(path[end])) ++end;
-  for (;;) {
-    end = path.find_first_of(L"\\/", end + 1);
-    const std::wstring part = path.substr(0, end);
-    if (!CreateDirectoryW(part.c_str(), nullptr)) {
-      const DWORD error = GetLastError();
-      const DWORD attributes = GetFileAttributesW(part.c_str());
-      const bool is_folder =
-          attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-      // A network share's root cannot be made, and it answers access denied: it exists.
-      if (!is_folder)
-        ThrowFolderError(part, error == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : error);
-    }
-    if (end == std::wstring::npos) break;
+  // Each folder from the top down, after the drive or the share, which cannot be made. New
+  // folders inherit the profile's access rules, which keep them the user's own.
+  for (std::size_t next = RootLength(path); next < path.size();) {
+    std::size_t end = path.find_first_of(L"\\/", next);
+    if (end == std::wstring::npos) end = path.size();
+    if (end > next) CreateOneFolder(path.substr(0, end));
+    next = end + 1;
   }
 }
 
