@@ -10,9 +10,9 @@
 //   Cannot open "/x/setting.dat" for writing: Permission denied
 //
 // An installed copy: a file directly inside ProgramFolder(), while the user cannot write that
-// folder, is read from and written to the user's own copy in a per-user mirror of the folder
-// where the user has one, and the listing shows it in place of the folder's file of the same
-// name (see user_store.h). Errors then name the user's copy.
+// folder, is written to the user's own copy in a per-user mirror of the folder. Reading and the
+// listing take the user's copy in place of the folder's file of the same name, and the folder's
+// own file where the user has none (see user_store.h). Errors name the file really used.
 #pragma once
 
 #include "platform/text/text.h"

@@ -77,8 +77,8 @@ Text PathToWrite(const Text& path) {
   if (!redirect.active) return path;
   if (!redirect.mirror) {
     throw RuntimeError("Cannot open \"" + ToUtf8(path) +
-                       "\" for writing: the folder is write-protected and the user has no home "
-                       "folder to keep an own copy in");
+                       "\" for writing: the user may not write this folder and has no home "
+                       "folder for a copy of their own");
   }
   user_store::CreateFolders(*redirect.mirror);
   return Join(*redirect.mirror, redirect.name);
