@@ -53,6 +53,17 @@ void WalkPattern(std::string_view pattern, Field&& field, Literal&& literal) {
   flush();
 }
 
+// Most literals are ASCII separators, which need no decoding; this runs every second.
+void AppendLiteral(Text& out, std::string_view utf8) {
+  for (const char c : utf8) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      out += FromUtf8(utf8);
+      return;
+    }
+  }
+  out.append(utf8.begin(), utf8.end());
+}
+
 void AppendNumber(Text& out, int value, int digits) {
   const std::string number = std::to_string(value);
   if (static_cast<int>(number.size()) < digits) out.append(digits - number.size(), u'0');
@@ -63,6 +74,7 @@ void AppendNumber(Text& out, int value, int digits) {
 
 Text FormatDate(const RegionalForms& forms, const Date& date) {
   Text out;
+  out.reserve(forms.date_pattern.size() + 4);
   WalkPattern(
       forms.date_pattern,
       [&](char letter, int count) {
@@ -70,12 +82,13 @@ Text FormatDate(const RegionalForms& forms, const Date& date) {
         if (letter == 'M') AppendNumber(out, date.month, count);
         if (letter == 'd') AppendNumber(out, date.day, count);
       },
-      [&](std::string_view literal) { out += FromUtf8(literal); });
+      [&](std::string_view literal) { AppendLiteral(out, literal); });
   return out;
 }
 
 Text FormatTime(const RegionalForms& forms, const TimeOfDay& time) {
   Text out;
+  out.reserve(forms.time_pattern.size() + forms.pm.size());
   WalkPattern(
       forms.time_pattern,
       [&](char letter, int count) {
@@ -84,9 +97,9 @@ Text FormatTime(const RegionalForms& forms, const TimeOfDay& time) {
         if (letter == 'h') AppendNumber(out, time.hour % 12 == 0 ? 12 : time.hour % 12, count);
         if (letter == 'm') AppendNumber(out, time.minute, count);
         if (letter == 's') AppendNumber(out, time.second, count);
-        if (letter == 'a') out += FromUtf8(time.hour < 12 ? forms.am : forms.pm);
+        if (letter == 'a') AppendLiteral(out, time.hour < 12 ? forms.am : forms.pm);
       },
-      [&](std::string_view literal) { out += FromUtf8(literal); });
+      [&](std::string_view literal) { AppendLiteral(out, literal); });
   return out;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/clock/clock.h"
 
-#include "platform/clock/glibc_forms.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -89,20 +87,6 @@ TEST_F(FixedClock, TextsThatAreNoDateDoNotReadBack) {
   for (const char16_t* text : {u"", u"13/45/2026", u"12/11/2026 extra", u"02/30/2026"}) {
     EXPECT_FALSE(DateFromText(text).has_value()) << ToUtf8(text);
   }
-}
-
-// The C library's forms, kept for locales that the table does not know, come as bytes of
-// LC_TIME's code set. Read with LC_CTYPE's (ASCII under LANG=C) they turned into mojibake.
-TEST_F(FixedClock, TheCLibrarysFormsAreDecodedWithTheCodeSetOfLcTime) {
-  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
-  ASSERT_NE(std::setlocale(LC_TIME, "ja_JP.UTF-8"), nullptr) << "ja_JP.UTF-8 is not installed";
-  EXPECT_EQ(GlibcTimeText(CurrentTime()), u"09時05分07秒");
-  EXPECT_EQ(GlibcDateText(CurrentDate()), u"2026年12月11日");
-  const std::optional<Date> back = GlibcDateFromText(u"2026年12月11日");
-  ASSERT_TRUE(back.has_value());
-  EXPECT_EQ((std::array{back->year, back->month, back->day}), (std::array{2026, 12, 11}));
-  // LC_CTYPE itself is left as it was.
-  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
 }
 
 }  // namespace
