@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstring>
 #include <string>
 
 #include "platform/clock/regional_forms_table.h"
