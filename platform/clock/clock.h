@@ -1,5 +1,5 @@
-// The clock and the user's regional settings. The regional settings are the LC_TIME locale:
-// the short date is its %x form and the long time its %X form.
+// The clock and the user's regional settings. The regional settings are the LC_TIME locale; the
+// short date and the long time are shown in the forms that Windows gives for it.
 #pragma once
 
 #include <ctime>

@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "platform/clock/clock.h"
+#include "platform/clock/glibc_forms.h"
+#include "platform/clock/regional_forms.h"
+#include "platform/clock/time_pattern.h"
 
 namespace platform {
 namespace {
@@ -45,25 +48,14 @@ std::tm LocalNow() {
   return last.local;
 }
 
-Text Format(const char* format, const std::tm& when) {
-  char buffer[256];
-  const std::size_t length = std::strftime(buffer, sizeof buffer, format, &when);
-  return FromCodePage(std::string_view(buffer, length));
-}
-
-// The names of the locale's parts that shape a date text: LC_TIME writes and reads it, LC_CTYPE
-// turns its bytes into text.
+// The name of the locale that shapes a date text: LC_TIME writes it, reads it and, for the C
+// library's forms, gives the code set of its bytes.
 struct DateLocale {
   std::string time;
-  std::string ctype;
 
-  static DateLocale Current() {
-    return {std::setlocale(LC_TIME, nullptr), std::setlocale(LC_CTYPE, nullptr)};
-  }
-  // Compared with the names in place, without copying them, since this runs every second.
-  bool IsCurrent() const {
-    return time == std::setlocale(LC_TIME, nullptr) && ctype == std::setlocale(LC_CTYPE, nullptr);
-  }
+  static DateLocale Current() { return {std::setlocale(LC_TIME, nullptr)}; }
+  // Compared with the name in place, without copying it, since this runs every second.
+  bool IsCurrent() const { return time == std::setlocale(LC_TIME, nullptr); }
 };
 
 // The clock asks for the same date text, and reads the same text back, on every tick, while
@@ -86,26 +78,16 @@ bool SameDate(const Date& a, const Date& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
+// The forms that Windows gives for the locale, from the table built from ICU's data; a locale
+// whose language ICU does not know keeps the C library's forms.
 Text FormatDate(const Date& date) {
-  std::tm when{};
-  when.tm_year = date.year - 1900;
-  when.tm_mon = date.month - 1;
-  when.tm_mday = date.day;
-  when.tm_wday = Weekday(date) - 1;
-  return Format("%x", when);
+  const std::optional<RegionalForms> forms = RegionalFormsOfTimeLocale();
+  return forms ? platform::FormatDate(*forms, date) : GlibcDateText(date);
 }
 
 std::optional<Date> ReadDate(const Text& text) {
-  const std::string bytes = ToCodePage(text);
-  std::tm when{};
-  const char* end = strptime(bytes.c_str(), "%x", &when);
-  if (end == nullptr || *end != '\0') return std::nullopt;
-  const Date date{when.tm_year + 1900, when.tm_mon + 1, when.tm_mday};
-  const std::chrono::year_month_day checked{std::chrono::year{date.year},
-                                            std::chrono::month{static_cast<unsigned>(date.month)},
-                                            std::chrono::day{static_cast<unsigned>(date.day)}};
-  if (!checked.ok()) return std::nullopt;
-  return date;
+  const std::optional<RegionalForms> forms = RegionalFormsOfTimeLocale();
+  return forms ? ParseDate(*forms, text) : GlibcDateFromText(text);
 }
 
 }  // namespace
@@ -121,11 +103,8 @@ Date CurrentDate() {
 }
 
 Text TimeText(const TimeOfDay& time) {
-  std::tm when{};
-  when.tm_hour = time.hour;
-  when.tm_min = time.minute;
-  when.tm_sec = time.second;
-  return Format("%X", when);
+  const std::optional<RegionalForms> forms = RegionalFormsOfTimeLocale();
+  return forms ? FormatTime(*forms, time) : GlibcTimeText(time);
 }
 
 Text DateText(const Date& date) {

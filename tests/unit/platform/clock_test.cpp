@@ -67,10 +67,10 @@ TEST_F(FixedClock, RegionalFormsFollowTheLocaleAndReadBack) {
     const char16_t* time;
   };
   const Case cases[] = {
-      {"C", u"12/11/26", u"09:05:07"},
-      {"en_US.UTF-8", u"12/11/2026", u"09:05:07 AM"},
+      {"C", u"12/11/2026", u"09:05:07"},
+      {"en_US.UTF-8", u"12/11/2026", u"9:05:07 AM"},
       {"de_DE.UTF-8", u"11.12.2026", u"09:05:07"},
-      {"ja_JP.UTF-8", u"2026年12月11日", u"09時05分07秒"},
+      {"ja_JP.UTF-8", u"2026/12/11", u"9:05:07"},
   };
   for (const Case& c : cases) {
     ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr) << c.locale << " is not installed";
@@ -84,7 +84,7 @@ TEST_F(FixedClock, RegionalFormsFollowTheLocaleAndReadBack) {
 }
 
 TEST_F(FixedClock, TextsThatAreNoDateDoNotReadBack) {
-  for (const char16_t* text : {u"", u"13/45/26", u"12/11/26 extra", u"02/30/26"}) {
+  for (const char16_t* text : {u"", u"13/45/2026", u"12/11/2026 extra", u"02/30/2026"}) {
     EXPECT_FALSE(DateFromText(text).has_value()) << ToUtf8(text);
   }
 }

@@ -19,13 +19,13 @@ constexpr std::time_t kDay = 24 * 60 * 60;
 TEST_F(ClockFaceTest, LoadFillsBothLabelsAtOnce) {
   Form1& form = LoadedForm();
   EXPECT_TRUE(form.Visible());
-  EXPECT_EQ(ToUtf8(form.Label1.Caption()), "12/11/26 Fri");
+  EXPECT_EQ(ToUtf8(form.Label1.Caption()), "12/11/2026 Fri");
   EXPECT_EQ(ToUtf8(form.Label2.Caption()), "09:05:07");
 }
 
 TEST_F(ClockFaceTest, EveryWeekdayHasItsEnglishAbbreviation) {
-  const char* expected[] = {"12/13/26 Sun", "12/14/26 Mon", "12/15/26 Tue", "12/16/26 Wed",
-                            "12/17/26 Thu", "12/18/26 Fri", "12/19/26 Sat"};
+  const char* expected[] = {"12/13/2026 Sun", "12/14/2026 Mon", "12/15/2026 Tue", "12/16/2026 Wed",
+                            "12/17/2026 Thu", "12/18/2026 Fri", "12/19/2026 Sat"};
   Form1& form = LoadedForm();
   for (int day = 0; day < 7; ++day) {
     platform::SetClockSource([=] { return kFriday + (2 + day) * kDay; });
@@ -39,10 +39,12 @@ TEST_F(ClockFaceTest, TheFirstRefreshAfterMidnightShowsTheNewDay) {
   Form1& form = LoadedForm();
   platform::SetClockSource([=] { return midnight - 1; });
   form.Timer1.Tick();
-  EXPECT_EQ(ToUtf8(form.Label1.Caption() + u" " + form.Label2.Caption()), "12/11/26 Fri 23:59:59");
+  EXPECT_EQ(ToUtf8(form.Label1.Caption() + u" " + form.Label2.Caption()),
+            "12/11/2026 Fri 23:59:59");
   platform::SetClockSource([=] { return midnight; });
   form.Timer1.Tick();
-  EXPECT_EQ(ToUtf8(form.Label1.Caption() + u" " + form.Label2.Caption()), "12/12/26 Sat 00:00:00");
+  EXPECT_EQ(ToUtf8(form.Label1.Caption() + u" " + form.Label2.Caption()),
+            "12/12/2026 Sat 00:00:00");
 }
 
 // The time is read first and the date second. When midnight falls between the two readings, the
@@ -57,7 +59,7 @@ TEST_F(ClockFaceTest, TheWeekdayBelongsToTheDateThatIsShown) {
     return next;
   });
   form.Timer1.Tick();
-  EXPECT_EQ(ToUtf8(form.Label1.Caption()), "12/12/26 Sat");
+  EXPECT_EQ(ToUtf8(form.Label1.Caption()), "12/12/2026 Sat");
   EXPECT_EQ(ToUtf8(form.Label2.Caption()), "23:59:59");
 }
 
@@ -68,10 +70,10 @@ TEST_F(ClockFaceTest, DateAndTimeFollowTheRegionalSettingsAndTheWeekdayStaysEngl
     const char* label2;
   };
   const Case cases[] = {
-      {"C", "12/11/26 Fri", "09:05:07"},
-      {"en_US.UTF-8", "12/11/2026 Fri", "09:05:07 AM"},
+      {"C", "12/11/2026 Fri", "09:05:07"},
+      {"en_US.UTF-8", "12/11/2026 Fri", "9:05:07 AM"},
       {"de_DE.UTF-8", "11.12.2026 Fri", "09:05:07"},
-      {"ja_JP.UTF-8", "2026年12月11日 Fri", "09時05分07秒"},
+      {"ja_JP.UTF-8", "2026/12/11 Fri", "9:05:07"},
   };
   Form1& form = LoadedForm();
   for (const Case& c : cases) {
