@@ -10,6 +10,7 @@
 #include "platform/app/app.h"
 #include "platform/fltk/gif_decoder.h"
 #include "platform/fltk/ico_decoder.h"
+#include "platform/fltk/xsettings.h"
 #include "platform/text/text.h"
 
 namespace platform::desktop {
@@ -304,10 +305,13 @@ int SignWindow::handle(int event) {
     case FL_PUSH: {
       const int button = ButtonOf(Fl::event_button());
       if (button == 0) return 1;
-      // A second click close in time and place comes as a double-click in place of the press;
-      // the click after it starts a new count, as on the system the program was written for.
-      const bool double_click = Fl::event_clicks() > 0;
-      if (double_click) Fl::event_is_click(0);
+      // A second click close in time and place by the desktop's settings comes as a
+      // double-click in place of the press; the click after it starts a new count, as on the
+      // system the program was written for. The settings are read at each press, so that a
+      // change on the desktop counts at once; presses are rare enough for the round trip.
+      const bool double_click = double_clicks_.Press(
+          button, static_cast<std::uint32_t>(fl_xevent->xbutton.time), Fl::event_x_root(),
+          Fl::event_y_root(), ReadDoubleClickRule(fl_display, fl_screen));
       CatchUpMove(HeldButtons(Fl::event_state()) & ~button);
       Deliver(double_click ? MouseAction::kDoubleClick : MouseAction::kPress, button);
       return 1;

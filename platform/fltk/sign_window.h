@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fltk/display_scale.h"
+#include "platform/fltk/double_clicks.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/paint_log.h"
 #include "platform/fltk/text_box.h"
@@ -71,6 +72,7 @@ class SignWindow : public Fl_Window {
   TextPainter& painter_;
   PaintLog& paint_log_;
   MouseRouter router_;
+  DoubleClicks double_clicks_;
 
   const std::uint8_t* picture_source_ = nullptr;
   std::unique_ptr<WindowBuffers> buffers_;  // made with the first picture or paint
