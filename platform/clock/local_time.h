@@ -8,7 +8,7 @@ namespace platform {
 
 // The current instant (the clock source's, or the system's) broken down in the local time zone.
 // A change of the zone (the TZ variable, or the zone file that it or the system names) counts
-// from the next call on.
+// from the next second on: a clock that reads every second shows it at its next tick.
 std::tm LocalNow();
 
 }  // namespace platform

@@ -35,7 +35,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // What the time zone was last worked out from. Setting the zone (timedatectl set-timezone)
 // replaces /etc/localtime, or the link to it; the C library reads the file once and then keeps
-// the zone for the life of the process. Checking costs one stat and one getenv a reading.
+// the zone for the life of the process. Checking costs one stat and one getenv.
 class ZoneWatch {
  public:
   // True when the zone may differ from the one last seen (and always the first time).
@@ -95,15 +95,12 @@ struct LastLocalTime {
 
 std::tm LocalNow() {
   const std::time_t now = ClockSource() ? ClockSource()() : std::time(nullptr);
+  // A tick reads the time and then the date, nearly always within one second: the local time
+  // of a second, and whether the zone changed, are worked out once. A zone that someone else
+  // set with tzset counts at once.
   thread_local ZoneWatch zone;
-  // A refresh reads the time and then the date, nearly always within one second; the local
-  // time of a second is worked out once. A new time zone, whether seen here or set by someone
-  // who called tzset, is worked out afresh.
   thread_local LastLocalTime last;
-  if (zone.Changed()) {
-    ReloadZone();
-    last.valid = false;
-  }
+  if ((!last.valid || last.when != now) && zone.Changed()) ReloadZone();
   if (!last.Holds(now)) {
     std::tm local{};
     localtime_r(&now, &local);

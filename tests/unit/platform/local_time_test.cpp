@@ -1,4 +1,4 @@
-// The local time follows a change of the time zone while the program runs, at the next reading.
+// The local time follows a change of the time zone while the program runs, at the next tick.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,9 +20,9 @@ std::string FileBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The instant is fixed at 2026-12-11 09:05:07 UTC: 18 o'clock in Tokyo, 4 in New York, 10 in
-// Berlin. The zone comes from a zone file of the test's own, named by TZ, which the test
-// replaces the way a change of the system's zone replaces /etc/localtime.
+// The clock stands at 2026-12-11 09:05:07 UTC and goes on a second at each tick: 18 o'clock in
+// Tokyo, 4 in New York, 10 in Berlin. The zone comes from a zone file of the test's own, named by
+// TZ, which the test replaces the way a change of the system's zone replaces /etc/localtime.
 class ZoneChange : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,7 +30,7 @@ class ZoneChange : public ::testing::Test {
     fs::create_directories(folder_);
     const char* tz = std::getenv("TZ");
     saved_tz_ = tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
-    SetClockSource([] { return std::time_t{1796979907}; });
+    SetClockSource([this] { return now_; });
   }
   void TearDown() override {
     SetClockSource({});
@@ -46,11 +46,14 @@ class ZoneChange : public ::testing::Test {
     return FileBytes(fs::path("/usr/share/zoneinfo") / name);
   }
 
+  void Tick() { ++now_; }
+
   fs::path folder_;
   std::optional<std::string> saved_tz_;
+  std::time_t now_ = 1796979907;
 };
 
-TEST_F(ZoneChange, AReplacedZoneFileCountsAtTheNextReading) {
+TEST_F(ZoneChange, AReplacedZoneFileCountsAtTheNextTick) {
   const fs::path zone = folder_ / "localtime";
   struct Step {
     const char* zone;
@@ -73,18 +76,20 @@ TEST_F(ZoneChange, AReplacedZoneFileCountsAtTheNextReading) {
       fs::rename(folder_ / "new", zone);
     }
     if (&step == &steps[0]) setenv("TZ", (":" + zone.string()).c_str(), 1);
+    Tick();
     EXPECT_EQ(CurrentTime().hour, step.hour) << step.zone;
     EXPECT_EQ(CurrentDate().day, 11) << step.zone;
   }
 }
 
-TEST_F(ZoneChange, ANewTzValueCountsWithoutAnyoneCallingTzset) {
+TEST_F(ZoneChange, ANewTzValueCountsAtTheNextTickWithoutAnyoneCallingTzset) {
   const struct {
     const char* tz;
     int hour;
   } steps[] = {{"UTC0", 9}, {"JST-9", 18}, {"EST5", 4}, {"UTC0", 9}};
   for (const auto& step : steps) {
     setenv("TZ", step.tz, 1);
+    Tick();
     EXPECT_EQ(CurrentTime().hour, step.hour) << step.tz;
   }
 }
