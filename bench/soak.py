@@ -72,9 +72,16 @@ def x_resources(env, pid):
     raise RuntimeError(f"xrestop does not list PID {pid}")
 
 
+def paints(log_path):
+    """The paints so far, by the paint log's lines."""
+    with open(log_path, errors="replace") as log:
+        return sum(1 for line in log if line.startswith("paint "))
+
+
 def drag(env, window, rng):
     """Drags the sign by its picture to a random place on the screen in 20 steps, then wiggles
-    the pointer over the picture so that the labels keep bouncing."""
+    the pointer over the picture so that the labels keep bouncing. Returns where the sign stood
+    before."""
     x, y = place_of(env, window)
     start = (x + PICTURE_POINT[0], y + PICTURE_POINT[1])
     target = (rng.randrange(0, SCREEN[0] - SIGN) + PICTURE_POINT[0],
@@ -88,6 +95,7 @@ def drag(env, window, rng):
     for step in range(10):
         argv += ["mousemove", str(target[0] + step % 3), str(target[1] + step % 2), "sleep", "0.05"]
     tool(env, *argv)
+    return x, y
 
 
 def main():
@@ -107,13 +115,18 @@ def main():
         copy = os.path.join(folder, "orvanta")
         shutil.copy2(args.program, copy)
         tool(env, "xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
-        program = subprocess.Popen([copy], env=env, cwd=folder, stderr=subprocess.DEVNULL)
+        # The paint log shows that the sign kept painting; it costs a short line a paint.
+        log_path = os.path.join(folder, "stderr.log")
+        with open(log_path, "w") as log:
+            program = subprocess.Popen([copy], env=dict(env, ORVANTA_PAINT_LOG="1"), cwd=folder,
+                                       stderr=log)
         window = window_of(env, program.pid)
         time.sleep(1.0)
 
         rng = random.Random(1)
         rows = []
         drags = 0
+        places = set()  # where drags found the sign: it follows them, so nearly all differ
         started = time.monotonic()
         next_sample = started
         end = started + args.minutes * 60
@@ -124,14 +137,17 @@ def main():
                     raise RuntimeError(f"the sign ended with status {program.returncode}")
                 memory = proc_stats.memory_kib(program.pid)
                 counts = x_resources(env, program.pid)
-                rows.append((now - started, drags, memory["Rss"], memory.get("Pss_Anon"), counts))
-                print(f"soak: {now - started:6.0f} s, {drags} drags, RSS {memory['Rss']} kiB, "
+                painted = paints(log_path)
+                rows.append((now - started, drags, len(places), painted, memory["Rss"],
+                             memory.get("Pss_Anon"), counts))
+                print(f"soak: {now - started:6.0f} s, {drags} drags to {len(places)} places, "
+                      f"{painted} paints, RSS {memory['Rss']} kiB, "
                       + ", ".join(f"{name} {counts[name]}" for name in RESOURCES),
                       file=sys.stderr, flush=True)
                 next_sample += args.sample_seconds
             if now >= end:
                 break
-            drag(env, window, rng)
+            places.add(drag(env, window, rng))
             drags += 1
     finally:
         if program and program.poll() is None:
@@ -141,16 +157,17 @@ def main():
         server.wait()
         shutil.rmtree(folder, ignore_errors=True)
 
-    lines = ["| Time (s) | Drags | RSS (kiB) | Anonymous PSS (kiB) | "
+    lines = ["| Time (s) | Drags | Places | Paints | RSS (kiB) | Anonymous PSS (kiB) | "
              + " | ".join(RESOURCES) + " |",
-             "|" + "---|" * (4 + len(RESOURCES))]
-    for seconds, count, rss, anon, counts in rows:
-        lines.append(f"| {seconds:.0f} | {count} | {rss} | {anon} | "
+             "|" + "---|" * (6 + len(RESOURCES))]
+    for seconds, count, seen, painted, rss, anon, counts in rows:
+        lines.append(f"| {seconds:.0f} | {count} | {seen} | {painted} | {rss} | {anon} | "
                      + " | ".join(str(counts[name]) for name in RESOURCES) + " |")
     first, last = rows[0], rows[-1]
-    growth = [f"RSS {last[2] - first[2]:+d} kiB", f"anonymous PSS {last[3] - first[3]:+d} kiB"]
-    growth += [f"{name} {last[4][name] - first[4][name]:+d}" for name in RESOURCES]
-    lines += ["", f"From the first sample to the last ({last[1]} drags): " + ", ".join(growth)]
+    growth = [f"RSS {last[4] - first[4]:+d} kiB", f"anonymous PSS {last[5] - first[5]:+d} kiB"]
+    growth += [f"{name} {last[6][name] - first[6][name]:+d}" for name in RESOURCES]
+    lines += ["", f"From the first sample to the last ({last[1]} drags, {last[3]} paints): "
+              + ", ".join(growth)]
     text = "\n".join(lines) + "\n"
     print(text)
     if args.out:
