@@ -49,6 +49,8 @@ class DesktopTest : public ::testing::Test {
   XvfbServer server_;
   XDesktop desktop_;
   TempDir folder_;
+  // The folder within folder_ that Start copies the program into; empty: folder_ itself.
+  std::string program_subfolder_;
   std::unique_ptr<Process> program_;
 };
 
