@@ -2,9 +2,6 @@
 // where it really stands, for the pointer's place over it and for the place it saves.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "tests/e2e/sign_geometry.h"
 #include "tests/harness/desktop_test.h"
 
@@ -15,10 +12,6 @@ using harness::kPatience;
 
 class OutsideMoveTest : public harness::DesktopTest {
  protected:
-  std::string SettingFileBytes() const {
-    std::ifstream in(folder_ / "setting.dat", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   // Waits for two clock ticks: by then any click before them has been handled.
   void WaitTwoTicks() {
     const int paints = CountLog("paint ");
@@ -52,7 +45,7 @@ TEST_F(OutsideMoveTest, AfterAMoveFromOutsideTheSignTakesClicksDragsAndSavesAtIt
   WaitTwoTicks();
   desktop_.Click(200 + kPictureX, 300 + kPictureY, 1, 2);
   ASSERT_EQ(program_->WaitFor(kPatience), std::optional<int>(0)) << Log();
-  EXPECT_EQ(SettingFileBytes(), "3000\r\n4500\r\n");
+  EXPECT_EQ(FileBytes("setting.dat"), "3000\r\n4500\r\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -59,6 +60,11 @@ std::string DesktopTest::Log() const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string DesktopTest::FileBytes(const std::filesystem::path& name) const {
+  std::ifstream in(folder_.Path() / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int DesktopTest::CountLog(const std::string& prefix) const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ class DesktopTest : public ::testing::Test {
   bool WaitForLog(const std::string& prefix, int count = 1);
   int CountLog(const std::string& prefix) const;
   std::string Log() const;
+
+  // The bytes of a file in the test's folder, such as the setting file that the program saved
+  // beside itself; empty when there is none.
+  std::string FileBytes(const std::filesystem::path& name) const;
 
   // Waits until the window stands at x, y; returns where it stands then (moves reach the X
   // server a little after the program makes them).
