@@ -77,6 +77,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the built sign (build/orvanta)")
     parser.add_argument("--path-bench", required=True, help="the PathJoin micro-benchmark")
+    parser.add_argument("--local-time-bench", required=True,
+                        help="the micro-benchmark of a tick's local-time reading")
     parser.add_argument("--out", required=True, help="file for the results table")
     parser.add_argument("--runs", type=int, default=7, help="start-up runs per program")
     parser.add_argument("--memory-rounds", type=int, default=3, help="memory readings per program")
@@ -125,6 +127,8 @@ def main():
                 lambda: phases.bounce(conn, sign, args.cycles, park, env)),
             "path": attempt("PathJoin micro-benchmark",
                             lambda: phases.path_join(args.path_bench, env)),
+            "local_time": attempt("local-time micro-benchmark",
+                                  lambda: phases.local_time(args.local_time_bench, env)),
         }
     finally:
         for subject in (sign, quiet_sign, peer):

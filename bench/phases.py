@@ -252,3 +252,15 @@ def path_join(path_bench, env):
         time_ns = entry["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[entry["time_unit"]]
         rows.append((entry["name"], time_ns, entry.get("bytes_per_second")))
     return rows
+
+
+def local_time(local_time_bench, env):
+    """The local-time benchmark's runs as (name, ns of CPU per iteration)."""
+    result = subprocess.run(
+        [local_time_bench, "--benchmark_format=json", "--benchmark_min_time=0.2"], env=env,
+        capture_output=True, text=True, check=True)
+    rows = []
+    for entry in json.loads(result.stdout)["benchmarks"]:
+        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[entry["time_unit"]]
+        rows.append((entry["name"], entry["cpu_time"] * scale))
+    return rows

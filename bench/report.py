@@ -201,6 +201,21 @@ def path_join_table(rows):
     return "\n".join(lines)
 
 
+def local_time_table(rows):
+    if isinstance(rows, str):
+        return f"Local-time micro-benchmark failed: {rows}"
+    what = {
+        "BM_TickLocalTime": "one tick: time and date, with the time-zone check",
+        "BM_BareLocaltimeR": "bare localtime_r, for comparison",
+        "BM_StatOfTheZoneFile": "bare stat of /etc/localtime, for comparison",
+    }
+    lines = ["| Local time | CPU per call |", "|---|---|"]
+    for name, time_ns in rows:
+        per_call = f"{time_ns / 1e3:.2f} us" if time_ns >= 1e3 else f"{time_ns:.0f} ns"
+        lines.append(f"| {what.get(name, name)} | {per_call} |")
+    return "\n".join(lines)
+
+
 def render(results, settings):
     table = Table()
     _startup_rows(table, results["startup"], settings["runs"])
@@ -218,5 +233,7 @@ def render(results, settings):
         details(results),
         "",
         path_join_table(results["path"]),
+        "",
+        local_time_table(results["local_time"]),
     ]
     return "\n".join(parts) + "\n"

@@ -1,5 +1,6 @@
 // The remembered position: saved to "setting.dat" beside the program by the double-click that
 // ends the program, restored at start-up.
+#include <cmath>
 #include <string>
 
 #include "platform/app/app.h"
@@ -25,13 +26,23 @@ Text DecimalText(std::int32_t value) {
 }
 
 // A sign with no pixel on any screen could be neither seen nor closed: it has no task-bar entry,
-// no keyboard and no menu. A sign partly off the screen is reachable, so it stays.
+// no keyboard and no menu. A sign partly off the screen is reachable, so it stays. The window
+// stands at whole pixels (the nearest ones, halves to even), so a few twips of overlap may still
+// leave no pixel on the screen; the check is made in the screen's pixels.
 bool ReachableOnSomeScreen(float left, float top, float width, float height) {
   const std::vector<platform::ScreenArea> screens = platform::Screens();
   if (screens.empty()) return true;  // nothing known about the screens
   for (const platform::ScreenArea& screen : screens) {
-    if (left < screen.left + screen.width && left + width > screen.left &&
-        top < screen.top + screen.height && top + height > screen.top) {
+    const double twips_per_pixel = screen.twips_per_pixel > 0 ? screen.twips_per_pixel : 1;
+    const auto pixels = [twips_per_pixel](double twips) {
+      return std::nearbyint(twips / twips_per_pixel);
+    };
+    const double x = pixels(left);
+    const double y = pixels(top);
+    const double screen_x = pixels(screen.left);
+    const double screen_y = pixels(screen.top);
+    if (x < screen_x + pixels(screen.width) && x + pixels(width) > screen_x &&
+        y < screen_y + pixels(screen.height) && y + pixels(height) > screen_y) {
       return true;
     }
   }

@@ -25,12 +25,14 @@ class RuntimeError : public std::runtime_error {
 constexpr int kMsgBoxStop = 16;  // stop icon, one OK button
 constexpr int kMsgBoxOk = 1;     // the answer of the OK button
 
-// A screen's area on the desktop, in twips.
+// A screen's area on the desktop, in twips, and the size of its pixels in twips. Windows show
+// at whole pixels, so whether a window shows at all is a question of pixels.
 struct ScreenArea {
   float left = 0;
   float top = 0;
   float width = 0;
   float height = 0;
+  float twips_per_pixel = 15;  // at the usual 96 DPI
 };
 
 class AppBackend {

@@ -9,44 +9,12 @@
 
 #include "platform/clock/clock.h"
 #include "platform/clock/glibc_forms.h"
+#include "platform/clock/local_time.h"
 #include "platform/clock/regional_forms.h"
 #include "platform/clock/time_pattern.h"
 
 namespace platform {
 namespace {
-
-std::function<std::time_t()>& ClockSource() {
-  static std::function<std::time_t()> source;
-  return source;
-}
-
-// The local time of the last second asked for, and the time zone it was worked out in.
-struct LastLocalTime {
-  std::time_t when = 0;
-  const char* zone_names[2] = {nullptr, nullptr};
-  long zone_offset = 0;
-  int zone_has_dst = 0;
-  std::tm local{};
-  bool valid = false;
-
-  bool Holds(std::time_t now) const {
-    return valid && when == now && zone_names[0] == tzname[0] && zone_names[1] == tzname[1] &&
-           zone_offset == timezone && zone_has_dst == daylight;
-  }
-};
-
-std::tm LocalNow() {
-  const std::time_t now = ClockSource() ? ClockSource()() : std::time(nullptr);
-  // A refresh reads the time and then the date, nearly always within one second; the local
-  // time of a second is worked out once. A new time zone (tzset) is worked out afresh.
-  thread_local LastLocalTime last;
-  if (!last.Holds(now)) {
-    std::tm local{};
-    localtime_r(&now, &local);
-    last = LastLocalTime{now, {tzname[0], tzname[1]}, timezone, daylight, local, true};
-  }
-  return last.local;
-}
 
 // The name of the locale that shapes a date text: LC_TIME writes it, reads it and, for the C
 // library's forms, gives the code set of its bytes.
@@ -129,7 +97,5 @@ int Weekday(const Date& date) {
                                         std::chrono::day{static_cast<unsigned>(date.day)}};
   return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{day}}.c_encoding()) + 1;
 }
-
-void SetClockSource(std::function<std::time_t()> now) { ClockSource() = std::move(now); }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 // encoded as UTF-8 and not through the code page of line files: a program folder with
 // Japanese in its name must work under the C locale too. A name byte that is not valid UTF-8
 // decodes to the lone surrogate U+DC00 + byte and encodes back to that byte, so every name that
-// the listing gives can be opened again.
+// the listing gives can be opened again. A backslash byte, legal in Linux names, is held the
+// same way (U+DC5C): the system's path code treats '\' as a separator, and this one is none.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@
 namespace platform {
 
 // The byte path that the OS gets: '\' becomes '/', the rest is UTF-8 as described above.
-// A lone surrogate outside U+DC80..U+DCFF has no byte form and becomes U+FFFD.
+// A lone surrogate other than U+DC5C and U+DC80..U+DCFF has no byte form and becomes U+FFFD.
 std::string ToOsPath(std::u16string_view path);
 
 // The text of a name or path that the OS gave.

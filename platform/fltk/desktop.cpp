@@ -15,6 +15,7 @@
 #include "platform/fltk/form_view.h"
 #include "platform/fltk/paint_log.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fltk/x_errors.h"
 #include "platform/fltk/xft_dpi.h"
 
 namespace platform {
@@ -35,6 +36,7 @@ void OpenToolkitDisplay(Display* display) {
 }  // namespace
 
 int RunOnDesktop(Form& form) {
+  desktop::InstallXErrorHandlers();
   // FLTK would end the process with a message of its own; open the display first instead.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {

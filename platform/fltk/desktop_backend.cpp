@@ -30,7 +30,8 @@ std::vector<ScreenArea> DesktopBackend::Screens() {
     Fl::screen_xywh(x, y, w, h, n);
     screens.push_back(
         ScreenArea{static_cast<float>(scale_.ToTwips(x)), static_cast<float>(scale_.ToTwips(y)),
-                   static_cast<float>(scale_.ToTwips(w)), static_cast<float>(scale_.ToTwips(h))});
+                   static_cast<float>(scale_.ToTwips(w)), static_cast<float>(scale_.ToTwips(h)),
+                   static_cast<float>(scale_.TwipsPerPixel())});
   }
   return screens;
 }

@@ -1,11 +1,13 @@
 #include "platform/fltk/display_scale.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace platform::desktop {
 
-DisplayScale::DisplayScale(double dpi) : dpi_(dpi > 0 ? dpi : kDefaultDpi) {}
+DisplayScale::DisplayScale(double dpi)
+    : dpi_(dpi > 0 ? std::clamp(dpi, kMinDpi, kMaxDpi) : kDefaultDpi) {}
 
 int DisplayScale::ToPixels(double twips) const {
   return static_cast<int>(std::nearbyint(twips / TwipsPerPixel()));

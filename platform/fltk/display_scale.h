@@ -10,7 +10,14 @@ namespace platform::desktop {
 class DisplayScale {
  public:
   static constexpr double kDefaultDpi = 96;
+  // A DPI setting outside this range is a mistake, not a screen: 24 DPI makes the sign 71
+  // pixels wide and 960 DPI 2840 pixels, well beyond any real display. Beyond it, pixel sizes
+  // would collapse to nothing or overflow the toolkit's int coordinates, so the setting is
+  // clamped to the nearest bound.
+  static constexpr double kMinDpi = 24;
+  static constexpr double kMaxDpi = 960;
 
+  // A non-positive DPI means the default one; others are clamped to kMinDpi..kMaxDpi.
   explicit DisplayScale(double dpi = kDefaultDpi);
 
   double Dpi() const { return dpi_; }

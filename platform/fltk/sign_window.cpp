@@ -10,6 +10,7 @@
 #include "platform/app/app.h"
 #include "platform/fltk/gif_decoder.h"
 #include "platform/fltk/ico_decoder.h"
+#include "platform/fltk/xsettings.h"
 #include "platform/text/text.h"
 
 namespace platform::desktop {
@@ -69,9 +70,10 @@ SignWindow::SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces,
   clear_border();
   xclass("orvanta");
   callback(CloseOnlyOnRequest);
+  Fl::add_system_handler(SeeDisplayEvent, this);
 }
 
-SignWindow::~SignWindow() = default;
+SignWindow::~SignWindow() { Fl::remove_system_handler(SeeDisplayEvent); }
 
 void SignWindow::ShowForm() {
   TakePicture(form_.Picture());
@@ -87,7 +89,7 @@ void SignWindow::ShowForm() {
     // FLTK pulls a new window wholly onto the screen; the sign comes up exactly where its
     // position says, even partly off the screen. The move goes out with the map, before the
     // first paint.
-    XMoveWindow(fl_display, fl_xid(this), x(), y());
+    MoveTo(x(), y());
     MarkSkipTaskbarAndPager();
   }
   XFlush(fl_display);
@@ -101,8 +103,49 @@ void SignWindow::FollowForm() {
   if (!shown()) return;
   // FLTK moves the window only when the place differs from the one it knows, and it learns
   // places from the display's reports, which lag behind a fast drag. Move it in any case.
-  XMoveWindow(fl_display, fl_xid(this), left, top);
+  MoveTo(left, top);
   XFlush(fl_display);
+}
+
+void SignWindow::MoveTo(int x, int y) {
+  last_move_request_ = NextRequest(fl_display);
+  XMoveWindow(fl_display, fl_xid(this), x, y);
+}
+
+int SignWindow::SeeDisplayEvent(void* event, void* data) {
+  auto* window = static_cast<SignWindow*>(data);
+  const XEvent& xevent = *static_cast<const XEvent*>(event);
+  if (!window->shown()) return 0;
+  const Window xid = fl_xid(window);
+  if (xevent.type == ReparentNotify && xevent.xreparent.window == xid) {
+    window->parent_is_root_ = xevent.xreparent.parent == RootWindow(fl_display, fl_screen);
+  } else if (xevent.type == ConfigureNotify && xevent.xconfigure.window == xid) {
+    window->SeePlace(xevent.xconfigure.send_event != False, xevent.xconfigure.x,
+                     xevent.xconfigure.y, xevent.xconfigure.serial);
+  }
+  return 0;  // the toolkit sees every event too
+}
+
+void SignWindow::SeePlace(bool from_window_manager, int x, int y, unsigned long serial) {
+  // A report made before the display had our last move is out of date: that move follows it.
+  // During a drag the reports trail the moves, and the model is ahead of them.
+  if (serial < last_move_request_) return;
+  // The display reports a window's place in its parent. A window manager that put a frame
+  // around the window reports the place on the screen itself, in a synthetic event; a real
+  // one then tells the place in the frame, and the screen's place is asked for.
+  if (!from_window_manager && !parent_is_root_) {
+    Window child = None;
+    if (!XTranslateCoordinates(fl_display, fl_xid(this), RootWindow(fl_display, fl_screen), 0, 0,
+                               &x, &y, &child)) {
+      return;
+    }
+  }
+  // Our own moves come back at the pixels that the model stands at; the model keeps its exact
+  // twips then. Any other place is where someone else (a window manager, another program) put
+  // the window, and the model follows, without moving the window again.
+  if (x == scale_.ToPixels(form_.Left()) && y == scale_.ToPixels(form_.Top())) return;
+  form_.MovedByDesktop(static_cast<float>(scale_.ToTwips(x)),
+                       static_cast<float>(scale_.ToTwips(y)));
 }
 
 TextBox SignWindow::LabelBox(const Label& label, float top) const {
@@ -262,10 +305,13 @@ int SignWindow::handle(int event) {
     case FL_PUSH: {
       const int button = ButtonOf(Fl::event_button());
       if (button == 0) return 1;
-      // A second click close in time and place comes as a double-click in place of the press;
-      // the click after it starts a new count, as on the system the program was written for.
-      const bool double_click = Fl::event_clicks() > 0;
-      if (double_click) Fl::event_is_click(0);
+      // A second click close in time and place by the desktop's settings comes as a
+      // double-click in place of the press; the click after it starts a new count, as on the
+      // system the program was written for. The settings are read at each press, so that a
+      // change on the desktop counts at once; presses are rare enough for the round trip.
+      const bool double_click = double_clicks_.Press(
+          button, static_cast<std::uint32_t>(fl_xevent->xbutton.time), Fl::event_x_root(),
+          Fl::event_y_root(), ReadDoubleClickRule(fl_display, fl_screen));
       CatchUpMove(HeldButtons(Fl::event_state()) & ~button);
       Deliver(double_click ? MouseAction::kDoubleClick : MouseAction::kPress, button);
       return 1;

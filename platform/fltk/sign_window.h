@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fltk/display_scale.h"
+#include "platform/fltk/double_clicks.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/paint_log.h"
 #include "platform/fltk/text_box.h"
@@ -55,6 +56,12 @@ class SignWindow : public Fl_Window {
   int Compose(const std::vector<TextBox>& areas);
   TextBox WholeWindow() const { return TextBox{0, 0, w(), h()}; }
   void MarkSkipTaskbarAndPager();
+  // Sends the window to x, y (pixels) and remembers the request, so that the display's report
+  // of that move is not taken for a move that someone else made.
+  void MoveTo(int x, int y);
+  // Looks at each event before the toolkit does: the window's place as the display reports it.
+  static int SeeDisplayEvent(void* event, void* window);
+  void SeePlace(bool from_window_manager, int x, int y, unsigned long serial);
   void CatchUpMove(int held_buttons);
   void Deliver(MouseAction action, int button);
   const LabelStyle& StyleOf(const Label& label);
@@ -65,6 +72,7 @@ class SignWindow : public Fl_Window {
   TextPainter& painter_;
   PaintLog& paint_log_;
   MouseRouter router_;
+  DoubleClicks double_clicks_;
 
   const std::uint8_t* picture_source_ = nullptr;
   std::unique_ptr<WindowBuffers> buffers_;  // made with the first picture or paint
@@ -73,6 +81,10 @@ class SignWindow : public Fl_Window {
   const std::uint8_t* icon_source_ = nullptr;
 
   std::vector<std::pair<const Label*, LabelStyle>> label_styles_;
+  // The request number of our last move, and whether the window is a child of the root window
+  // (no window manager has put a frame around it), so that its reported place is on the screen.
+  unsigned long last_move_request_ = 0;
+  bool parent_is_root_ = true;
   // The pointer's place on the screen at the last move delivered.
   int last_move_x_root_ = -1;
   int last_move_y_root_ = -1;

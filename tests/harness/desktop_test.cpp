@@ -1,7 +1,9 @@
 #include "tests/harness/desktop_test.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -26,7 +28,15 @@ WindowId DesktopTest::Start(const std::string& program, int dpi,
   if (dpi > 0) server_.SetXftDpi(dpi);
   SpawnOptions options;
   options.argv = launcher;
-  options.argv.push_back(folder_.CopyIn(program).string());
+  if (program_subfolder_.empty()) {
+    options.argv.push_back(folder_.CopyIn(program).string());
+  } else {
+    const std::filesystem::path copy =
+        folder_ / program_subfolder_ / std::filesystem::path(program).filename();
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    options.argv.push_back(copy.string());
+  }
   options.env = server_.Environment();
   options.env["ORVANTA_PAINT_LOG"] = "1";
   options.working_dir = folder_.Path().string();
@@ -50,6 +60,11 @@ std::string DesktopTest::Log() const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string DesktopTest::FileBytes(const std::filesystem::path& name) const {
+  std::ifstream in(folder_.Path() / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int DesktopTest::CountLog(const std::string& prefix) const {

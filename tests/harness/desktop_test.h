@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,10 @@ class DesktopTest : public ::testing::Test {
   int CountLog(const std::string& prefix) const;
   std::string Log() const;
 
+  // The bytes of a file in the test's folder, such as the setting file that the program saved
+  // beside itself; empty when there is none.
+  std::string FileBytes(const std::filesystem::path& name) const;
+
   // Waits until the window stands at x, y; returns where it stands then (moves reach the X
   // server a little after the program makes them).
   WindowGeometry WaitForPlace(WindowId window, int x, int y);
@@ -49,6 +54,8 @@ class DesktopTest : public ::testing::Test {
   XvfbServer server_;
   XDesktop desktop_;
   TempDir folder_;
+  // The folder within folder_ that Start copies the program into; empty: folder_ itself.
+  std::string program_subfolder_;
   std::unique_ptr<Process> program_;
 };
 

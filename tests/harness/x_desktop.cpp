@@ -108,9 +108,13 @@ void XDesktop::MovePointer(int x, int y) const {
   Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
 }
 
-void XDesktop::Click(int x, int y, int button, int count) const {
+void XDesktop::Click(int x, int y, int button, int count, std::chrono::milliseconds gap) const {
   Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
-        std::to_string(count), "--delay", "60", std::to_string(button)});
+        std::to_string(count), "--delay", std::to_string(gap.count()), std::to_string(button)});
+}
+
+void XDesktop::MoveWindow(WindowId window, int x, int y) const {
+  Tool({"xdotool", "windowmove", std::to_string(window), std::to_string(x), std::to_string(y)});
 }
 
 void XDesktop::Drag(int from_x, int from_y, int to_x, int to_y, int button) const {

@@ -55,10 +55,14 @@ class XDesktop {
   // the pointer already stands at the target. The X server handles one client's requests in
   // order, so a click after a move still lands where the move went.
   void MovePointer(int x, int y) const;
-  // Clicks `count` times in a row at x, y with `button` (1 left, 2 middle, 3 right).
-  void Click(int x, int y, int button = 1, int count = 1) const;
+  // Clicks `count` times in a row at x, y with `button` (1 left, 2 middle, 3 right), `gap`
+  // apart.
+  void Click(int x, int y, int button = 1, int count = 1,
+             std::chrono::milliseconds gap = std::chrono::milliseconds(60)) const;
   // Presses a button at `from`, moves to `to` and releases it there.
   void Drag(int from_x, int from_y, int to_x, int to_y, int button = 1) const;
+  // Moves a window from outside, as a window manager or another program would.
+  void MoveWindow(WindowId window, int x, int y) const;
   // Gives `window` the input focus and types `key` (an xdotool key name such as "Return").
   void Key(WindowId window, const std::string& key) const;
 

@@ -32,9 +32,20 @@ TEST(DisplayScaleTest, HalfPixelsRoundToTheEvenNeighbour) {
   EXPECT_EQ(scale.ToPixels(-22.5), -2);
 }
 
-TEST(DisplayScaleTest, ANonPositiveDpiFallsBackToTheDefault) {
-  EXPECT_EQ(DisplayScale(0).Dpi(), DisplayScale::kDefaultDpi);
-  EXPECT_EQ(DisplayScale(-120).Dpi(), DisplayScale::kDefaultDpi);
+TEST(DisplayScaleTest, ANonPositiveDpiFallsBackToTheDefaultAndAnAbsurdOneIsClamped) {
+  const struct {
+    double setting;
+    double dpi;
+    int sign_pixels;  // the sign's 4260 twips
+  } cases[] = {
+      {0, 96, 284}, {-120, 96, 284},  {1e12, 960, 2840},  {0.001, 24, 71},    {23.9, 24, 71},
+      {24, 24, 71}, {960, 960, 2840}, {1e308, 960, 2840}, {4.9e-324, 24, 71},
+  };
+  for (const auto& c : cases) {
+    const DisplayScale scale(c.setting);
+    EXPECT_EQ(scale.Dpi(), c.dpi) << c.setting;
+    EXPECT_EQ(scale.ToPixels(4260), c.sign_pixels) << c.setting;
+  }
 }
 
 TEST(ParseDpiTest, ReadsPositiveNumbersOnly) {

@@ -27,6 +27,8 @@ TEST(OsPath, EveryNameThatTheOsGivesComesBackByteForByte) {
       "\xC0\xAF",          // overlong '/'
       "\xED\xA0\x80",      // an encoded surrogate
       "\xF4\x90\x80\x80",  // beyond U+10FFFF
+      "a\\b",              // a backslash is an ordinary character in a Linux name
+      "\\\\x\\",
   };
   for (const std::string& name : names) {
     EXPECT_EQ(platform::ToOsPath(platform::FromOsPath(name)), name) << name;
@@ -37,6 +39,15 @@ TEST(OsPath, UndecodableBytesBecomeEscapesAndValidOnesCharacters) {
   EXPECT_EQ(platform::FromOsPath("caf\xE9"), std::u16string(u"caf") + char16_t{0xDCE9});
   EXPECT_EQ(platform::FromOsPath("\xE6\x99\x82"), u"時");
   EXPECT_EQ(platform::FromOsPath("\xF0\x9F\x98\x80"), u"\U0001F600");
+}
+
+// A Linux folder whose name holds a backslash: the system joins it and "setting.dat" with a
+// backslash of its own, and only that one may become '/'.
+TEST(OsPath, ABackslashFromTheOsIsNoSeparatorAndGoesBackAsItCame) {
+  const platform::Text folder = platform::FromOsPath("/opt/my\\clock");
+  EXPECT_EQ(folder.find(u'\\'), platform::Text::npos);
+  EXPECT_EQ(folder, std::u16string(u"/opt/my") + char16_t{0xDC5C} + u"clock");
+  EXPECT_EQ(platform::ToOsPath(folder + u"\\setting.dat"), "/opt/my\\clock/setting.dat");
 }
 
 }  // namespace

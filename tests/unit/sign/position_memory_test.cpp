@@ -111,7 +111,8 @@ TEST_F(PositionMemoryTest, AThirdLineIsGoneAfterTheNextSave) {
 }
 
 // A sign with no pixel on any screen could neither be seen nor closed, so it comes up where it
-// was created; a sign partly on a screen stays where it was saved.
+// was created; a sign partly on a screen stays where it was saved. The window stands at whole
+// pixels, so a few twips of overlap that round away count as none.
 TEST_F(PositionMemoryTest, APositionOnNoScreenFallsBackToTheCreatedOne) {
   app.screens = {{0, 0, 1280 * 15, 1024 * 15}, {1280 * 15, 0, 800 * 15, 600 * 15}};
   struct Case {
@@ -123,6 +124,9 @@ TEST_F(PositionMemoryTest, APositionOnNoScreenFallsBackToTheCreatedOne) {
       {"-4000\r\n-4000\r\n", -4000, -4000},              // a corner of 260 twips shows
       {"25000\r\n8000\r\n", 25000, 8000},                // on the second screen
       {"-4260\r\n0\r\n", kCreatedLeft, kCreatedTop},     // touches the left edge only
+      {"-4259\r\n0\r\n", kCreatedLeft, kCreatedTop},     // 1 twip over, but at -284 px: none
+      {"-4252\r\n0\r\n", -4252, 0},                      // at -283 px: one column shows
+      {"0\r\n15354\r\n", kCreatedLeft, kCreatedTop},     // 6 twips over, at 1024 px: none
       {"0\r\n15360\r\n", kCreatedLeft, kCreatedTop},     // just below the first screen
       {"25000\r\n9000\r\n", kCreatedLeft, kCreatedTop},  // below the smaller screen
       {"90000\r\n90000\r\n", kCreatedLeft, kCreatedTop},
