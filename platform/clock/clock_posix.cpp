@@ -5,17 +5,12 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/clock/clock.h"
+#include "platform/clock/clock_source.h"
 
 namespace platform {
 namespace {
-
-std::function<std::time_t()>& ClockSource() {
-  static std::function<std::time_t()> source;
-  return source;
-}
 
 // The local time of the last second asked for, and the time zone it was worked out in.
 struct LastLocalTime {
@@ -143,14 +138,5 @@ std::optional<Date> DateFromText(const Text& text) {
   }
   return last.date;
 }
-
-int Weekday(const Date& date) {
-  const std::chrono::year_month_day day{std::chrono::year{date.year},
-                                        std::chrono::month{static_cast<unsigned>(date.month)},
-                                        std::chrono::day{static_cast<unsigned>(date.day)}};
-  return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{day}}.c_encoding()) + 1;
-}
-
-void SetClockSource(std::function<std::time_t()> now) { ClockSource() = std::move(now); }
 
 }  // namespace platform
