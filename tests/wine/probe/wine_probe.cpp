@@ -4,7 +4,7 @@
 //  - then shows a box of as many characters that no face has, under the same title, so that a
 //    test can tell drawn kana from the boxes of missing glyphs;
 //  - then ends the program with status 0.
-// The tests close each box with the Return key.
+// The tests close each box with its OK button.
 #include <clocale>
 
 #include "assets/sign_assets.h"
@@ -31,9 +31,8 @@ class ProbeForm : public platform::Form {
     platform::Text missing = u"C:\\no such folder\\setting.dat";
     platform::Text on = u"ON";
     MyFunction_Lv01::FileCheck(missing, on);
-    // As many characters as the message, none of which any face has.
-    platform::Text unknown;
-    for (int n = 0; n < 12; ++n) unknown += u"\U0010FFFD";
+    // As many characters as the message, of the private use area, which no face has.
+    const platform::Text unknown(12, u'\uE000');
     platform::MsgBox(unknown, platform::kMsgBoxStop, u"ディスクエラー");
     platform::End(0);
   }

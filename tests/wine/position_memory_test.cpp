@@ -1,0 +1,60 @@
+// The Windows program under wine keeps its place in setting.dat beside the exe, and a save that
+// cannot be written ends in the runtime-error box and status 1.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/sign_geometry.h"
+#include "tests/wine/wine_test.h"
+
+namespace wine_test {
+namespace {
+
+using e2e::kCreatedX;
+using e2e::kCreatedY;
+using e2e::kPictureX;
+using e2e::kPictureY;
+
+using PositionMemoryTest = WineTest;
+
+TEST_F(PositionMemoryTest, ADoubleClickSavesThePlaceAndTheNextStartComesBackThere) {
+  harness::WindowId window = StartUnderWine(Program());
+  ASSERT_NE(window, 0u);
+  desktop_.Drag(kCreatedX + kPictureX, kCreatedY + kPictureY, kCreatedX + kPictureX + 100,
+                kCreatedY + kPictureY + 50);
+  harness::WindowGeometry g = WaitForPlace(window, 533, 315);
+  ASSERT_EQ(g.x, 533);
+  ASSERT_EQ(g.y, 315);
+  desktop_.Click(g.x + kPictureX, g.y + kPictureY, 1, 2);
+  ASSERT_EQ(program_->WaitFor(harness::kPatience), std::optional<int>(0)) << Log();
+  // Whole twips, 15 to the pixel, each line ended by CR LF.
+  EXPECT_EQ(SettingFileBytes(), "7995\r\n4725\r\n");
+
+  window = StartUnderWine(Program());
+  ASSERT_NE(window, 0u);
+  g = desktop_.Geometry(window);
+  EXPECT_EQ(g.x, 533);
+  EXPECT_EQ(g.y, 315);
+}
+
+TEST_F(PositionMemoryTest, ASaveThatCannotBeWrittenShowsTheErrorBoxAndEndsWithOne) {
+  // A folder of the setting file's name: the start finds no file to read, the save cannot
+  // open it.
+  std::filesystem::create_directory(folder_ / "setting.dat");
+  const harness::WindowId window = StartUnderWine(Program());
+  ASSERT_NE(window, 0u);
+  const harness::WindowGeometry g = desktop_.Geometry(window);
+  EXPECT_EQ(g.x, kCreatedX);
+  EXPECT_EQ(g.y, kCreatedY);
+  desktop_.Click(g.x + kPictureX, g.y + kPictureY, 1, 2);
+  const harness::WindowId box = WaitForSecondWindow(window);
+  ASSERT_NE(box, 0u);
+  EXPECT_EQ(desktop_.Name(box), "Orvanta");
+  // The box waits for the user.
+  EXPECT_EQ(program_->WaitFor(std::chrono::seconds(1)), std::nullopt);
+  Shot();
+  ClickOk(box);
+  EXPECT_EQ(program_->WaitFor(harness::kPatience), std::optional<int>(1)) << Log();
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "setting.dat"));
+}
+
+}  // namespace
+}  // namespace wine_test
