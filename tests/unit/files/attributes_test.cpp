@@ -6,10 +6,12 @@
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "tests/unit/files/temp_folder.h"
+#include "tests/unit/posix_only.h"
 
 namespace {
 
 TEST(ClearAttributes, GivesTheOwnerWritePermissionAndNothingElse) {
+  ORVANTA_POSIX_ONLY();
   orvanta_test::TempFolder folder;
   struct ModeCase {
     mode_t before;
@@ -28,6 +30,7 @@ TEST(ClearAttributes, GivesTheOwnerWritePermissionAndNothingElse) {
 }
 
 TEST(ClearAttributes, FollowsASymbolicLink) {
+  ORVANTA_POSIX_ONLY();
   orvanta_test::TempFolder folder;
   folder.Write("target.dat", "x");
   folder.SetMode("target.dat", 0444);
@@ -37,6 +40,7 @@ TEST(ClearAttributes, FollowsASymbolicLink) {
 }
 
 TEST(ClearAttributes, AMissingFileRaises) {
+  ORVANTA_POSIX_ONLY();
   orvanta_test::TempFolder folder;
   try {
     platform::ClearAttributes(folder.Text("missing.dat"));

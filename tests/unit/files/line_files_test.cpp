@@ -6,6 +6,7 @@
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "tests/unit/files/temp_folder.h"
+#include "tests/unit/posix_only.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ TEST_F(LineFilesTest, EveryLineReachesTheFileAsItIsWritten) {
 }
 
 TEST_F(LineFilesTest, TheCodePageIsTheLocaleEncoding) {
+  ORVANTA_POSIX_ONLY();
   {
     orvanta_test::ScopedCodePage utf8("C.UTF-8");
     WriteLines("jp.dat", {u"時計 12:00"});
@@ -153,6 +155,7 @@ TEST_F(LineFilesTest, TheCodePageIsTheLocaleEncoding) {
 }
 
 TEST_F(LineFilesTest, OsErrorsNameTheFileTheOperationAndTheReason) {
+  ORVANTA_POSIX_ONLY();
   const std::string folder = folder_.path().string();
   std::filesystem::create_directory(folder_ / "sub");
   struct ErrorCase {

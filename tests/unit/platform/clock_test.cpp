@@ -5,6 +5,9 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "tests/unit/posix_only.h"
+#include "tests/unit/test_system.h"
+
 namespace platform {
 namespace {
 
@@ -29,7 +32,7 @@ TEST(Clock, WeekdayCountsFromSunday) {
 class FixedClock : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
+    orvanta_test::SetEnvironment("TZ", "UTC");
     tzset();
     SetClockSource([] { return std::time_t{1796979907}; });
   }
@@ -49,11 +52,12 @@ TEST_F(FixedClock, TimeAndDateAreReadFromTheClockSource) {
 // The local time of a second is kept between the time and the date readings; a new time zone
 // must not be answered from it.
 TEST_F(FixedClock, ANewTimeZoneTakesEffectWithinTheSameSecond) {
+  ORVANTA_POSIX_ONLY();
   EXPECT_EQ(CurrentTime().hour, 9);
-  setenv("TZ", "JST-9", 1);
+  orvanta_test::SetEnvironment("TZ", "JST-9");
   tzset();
   EXPECT_EQ(CurrentTime().hour, 18);
-  setenv("TZ", "HST10", 1);
+  orvanta_test::SetEnvironment("TZ", "HST10");
   tzset();
   const Date date = CurrentDate();
   EXPECT_EQ((std::array{date.year, date.month, date.day}), (std::array{2026, 12, 10}));
@@ -61,6 +65,7 @@ TEST_F(FixedClock, ANewTimeZoneTakesEffectWithinTheSameSecond) {
 }
 
 TEST_F(FixedClock, RegionalFormsFollowTheLocaleAndReadBack) {
+  ORVANTA_POSIX_ONLY();
   struct Case {
     const char* locale;
     const char16_t* date;

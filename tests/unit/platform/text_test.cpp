@@ -1,4 +1,5 @@
 #include "platform/text/text.h"
+#include "tests/unit/posix_only.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ class CodePage : public ::testing::Test {
 };
 
 TEST_F(CodePage, Utf8LocaleKeepsEveryCharacter) {
+  ORVANTA_POSIX_ONLY();
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   const Text text = u"\u65e5\u672c 12";
   EXPECT_EQ(ToCodePage(text), "\xE6\x97\xA5\xE6\x9C\xAC 12");
@@ -49,6 +51,7 @@ TEST_F(CodePage, CharactersTheCodePageCannotHoldBecomeQuestionMarks) {
 }
 
 TEST_F(CodePage, UndecodableBytesAndNulsSurvive) {
+  ORVANTA_POSIX_ONLY();
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   EXPECT_EQ(FromCodePage(std::string("a\xFF", 2) + std::string(1, '\0') + "b"),
             Text(u"a\uFFFD") + Text(1, u'\0') + u"b");

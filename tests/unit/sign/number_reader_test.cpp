@@ -1,4 +1,5 @@
 #include "sign/number_reader.h"
+#include "tests/unit/posix_only.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ TEST(NumberReader, NumbersBeyondADoublesRange) {
 }
 
 TEST(NumberReader, ThePointIsAPointWhateverTheLocale) {
+  ORVANTA_POSIX_ONLY();
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
   EXPECT_EQ(ReadNumber(u"100.5"), 100.5);
   EXPECT_EQ(ReadNumber(u"100,5"), 100);

@@ -4,6 +4,7 @@
 
 #include "platform/app/app.h"
 #include "sign/form1.h"
+#include "tests/unit/posix_only.h"
 #include "tests/unit/sign/sign_fixture.h"
 
 namespace sign {
@@ -136,6 +137,7 @@ TEST_F(PositionMemoryTest, APositionOnNoScreenFallsBackToTheCreatedOne) {
 }
 
 TEST_F(PositionMemoryTest, ASaveThatCannotWriteIsARuntimeErrorNamingTheFile) {
+  ORVANTA_POSIX_ONLY();
   Form1& form = LoadedForm();
   std::filesystem::remove_all(SettingPath().parent_path());
   try {

@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "support/my_function_lv02.h"
 #include "tests/unit/files/temp_folder.h"
+#include "tests/unit/posix_only.h"
 #include "tests/unit/support/recording_backend.h"
 
 namespace {
@@ -74,6 +75,7 @@ TEST_F(SettingFileTest, ReadingAMissingFileGivesTheEmptyListAndCreatesNothing) {
 }
 
 TEST_F(SettingFileTest, APatternReadsEveryMatchingFileInListingOrder) {
+  ORVANTA_POSIX_ONLY();
   const std::map<std::string, std::pair<std::string, TextList>> files = {
       {"s1.dat", {"1\r\n2\r\n", {u"1", u"2"}}},
       {"s2.dat", {"", {}}},  // an empty file adds nothing
@@ -109,6 +111,7 @@ TEST_F(SettingFileTest, AHiddenFileIsNotListedAndKeepsItsMark) {
 }
 
 TEST_F(SettingFileTest, AnyOtherModeOnlyClearsTheReadOnlyMark) {
+  ORVANTA_POSIX_ONLY();
   const char16_t* modes[] = {u"s_read", u"S_READ", u"s_write", u"", u"S_Read "};
   for (const char16_t* mode : modes) {
     folder_.Write("setting.dat", "12\r\n");
@@ -162,6 +165,7 @@ TEST_F(SettingFileTest, WritingCompactsTheListAndWritesOneLinePerEntry) {
 }
 
 TEST_F(SettingFileTest, WhatIsWrittenReadsBackUnlessAnEntryHoldsACr) {
+  ORVANTA_POSIX_ONLY();
   TextList list = {u"-120", u"", u"4500"};
   Write(folder_.Text("setting.dat"), list);
   EXPECT_EQ(Read(folder_.Text("setting.dat")), (TextList{u"-120", u"4500"}));
@@ -177,6 +181,7 @@ TEST_F(SettingFileTest, WhatIsWrittenReadsBackUnlessAnEntryHoldsACr) {
 }
 
 TEST_F(SettingFileTest, WritingMakesAReadOnlyFileWritableAndLeavesItSo) {
+  ORVANTA_POSIX_ONLY();
   folder_.Write("setting.dat", "old\r\n");
   folder_.SetMode("setting.dat", 0444);
   TextList list = {u"12", u"34"};
@@ -186,6 +191,7 @@ TEST_F(SettingFileTest, WritingMakesAReadOnlyFileWritableAndLeavesItSo) {
 }
 
 TEST_F(SettingFileTest, ReadingAReadOnlyFileMakesItWritable) {
+  ORVANTA_POSIX_ONLY();
   folder_.Write("setting.dat", "12\r\n");
   folder_.SetMode("setting.dat", 0444);
   EXPECT_EQ(Read(folder_.Text("setting.dat")), TextList{u"12"});
@@ -193,6 +199,7 @@ TEST_F(SettingFileTest, ReadingAReadOnlyFileMakesItWritable) {
 }
 
 TEST_F(SettingFileTest, AWriteIntoAMissingFolderRaisesAndLeavesNoFileOpen) {
+  ORVANTA_POSIX_ONLY();
   TextList list = {u"12", u"34"};
   try {
     Write(folder_.Text() + u"\\nothere\\setting.dat", list);
