@@ -35,6 +35,20 @@ TEST_F(PositionMemoryTest, ADoubleClickSavesThePlaceAndTheNextStartComesBackTher
   EXPECT_EQ(g.y, 315);
 }
 
+// Where the window really is counts: a move made from outside the program (here by xdotool, as a
+// window manager would) is the place that a double-click saves.
+TEST_F(PositionMemoryTest, AMoveMadeByTheDesktopIsThePlaceThatIsSaved) {
+  const harness::WindowId window = StartUnderWine(Program());
+  ASSERT_NE(window, 0u);
+  desktop_.Tool({"xdotool", "windowmove", std::to_string(window), "600", "400"});
+  const harness::WindowGeometry g = WaitForPlace(window, 600, 400);
+  ASSERT_EQ(g.x, 600);
+  ASSERT_EQ(g.y, 400);
+  desktop_.Click(g.x + kPictureX, g.y + kPictureY, 1, 2);
+  ASSERT_EQ(program_->WaitFor(harness::kPatience), std::optional<int>(0)) << Log();
+  EXPECT_EQ(SettingFileBytes(), "9000\r\n6000\r\n");
+}
+
 TEST_F(PositionMemoryTest, ASaveThatCannotBeWrittenShowsTheErrorBoxAndEndsWithOne) {
   // A folder of the setting file's name: the start finds no file to read, the save cannot
   // open it.
