@@ -2,6 +2,8 @@
 // cannot be written ends in the runtime-error box and status 1.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/e2e/sign_geometry.h"
 #include "tests/wine/wine_test.h"
 
@@ -33,6 +35,32 @@ TEST_F(PositionMemoryTest, ADoubleClickSavesThePlaceAndTheNextStartComesBackTher
   g = desktop_.Geometry(window);
   EXPECT_EQ(g.x, 533);
   EXPECT_EQ(g.y, 315);
+}
+
+// A stored place partly off the screen is taken exactly; one on no screen at all (the sign could
+// be neither seen nor closed) leaves the sign where it is created. The screens come from the
+// system, in twips.
+TEST_F(PositionMemoryTest, AStoredPlaceIsTakenExactlyUnlessItIsOnNoScreen) {
+  struct Case {
+    const char* setting;
+    int x;
+    int y;
+  };
+  const Case cases[] = {
+      {"-1500\r\n-750\r\n", -100, -50},
+      // On the 1280 x 1024 screen only when the screen is measured in twips, not pixels.
+      {"15000\r\n9000\r\n", 1000, 600},
+      {"40000\r\n40000\r\n", kCreatedX, kCreatedY},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(folder_ / "setting.dat", std::ios::binary) << c.setting;
+    const harness::WindowId window = StartUnderWine(Program());
+    ASSERT_NE(window, 0u) << c.setting;
+    const harness::WindowGeometry g = desktop_.Geometry(window);
+    EXPECT_EQ(g.x, c.x) << c.setting;
+    EXPECT_EQ(g.y, c.y) << c.setting;
+    program_->Kill();
+  }
 }
 
 // Where the window really is counts: a move made from outside the program (here by xdotool, as a
