@@ -210,12 +210,15 @@ void SignWindow::Paint() {
   const bool new_buffer =
       back_dc_ == nullptr || client.right != back_width_ || client.bottom != back_height_;
   FitBackBuffer(window_dc, client.right, client.bottom);
-  // A new back buffer holds nothing yet.
-  if (new_buffer || kind == NULLREGION || kind == ERROR)
+  // A new back buffer holds nothing yet, so it is composed whole.
+  bool full = new_buffer || kind == NULLREGION || kind == ERROR;
+  if (full) {
     SetRectRgn(area, 0, 0, client.right, client.bottom);
-  RECT bounds{};
-  GetRgnBox(area, &bounds);
-  const bool full = EqualRect(&bounds, &client) && kind != COMPLEXREGION;
+  } else {
+    RECT bounds{};
+    GetRgnBox(area, &bounds);
+    full = kind == SIMPLEREGION && EqualRect(&bounds, &client);
+  }
   const int labels_drawn = Compose(area);
   DeleteObject(area);
   BitBlt(window_dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,

@@ -32,7 +32,7 @@ TEST_F(PositionMemoryTest, ADoubleClickSavesThePlaceAndTheNextStartComesBackTher
 
   window = StartUnderWine(Program());
   ASSERT_NE(window, 0u);
-  g = desktop_.Geometry(window);
+  g = PlaceAfterLoad(window, 533, 315);
   EXPECT_EQ(g.x, 533);
   EXPECT_EQ(g.y, 315);
 }
@@ -56,7 +56,7 @@ TEST_F(PositionMemoryTest, AStoredPlaceIsTakenExactlyUnlessItIsOnNoScreen) {
     std::ofstream(folder_ / "setting.dat", std::ios::binary) << c.setting;
     const harness::WindowId window = StartUnderWine(Program());
     ASSERT_NE(window, 0u) << c.setting;
-    const harness::WindowGeometry g = desktop_.Geometry(window);
+    const harness::WindowGeometry g = PlaceAfterLoad(window, c.x, c.y);
     EXPECT_EQ(g.x, c.x) << c.setting;
     EXPECT_EQ(g.y, c.y) << c.setting;
     program_->Kill();

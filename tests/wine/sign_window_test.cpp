@@ -76,6 +76,12 @@ TEST_F(SignWindowTest, ComesUpInPlaceWithoutTaskBarEntryShowingPictureAndLabels)
   EXPECT_GT(shot.CountDark(g.x + kTimeLabel.x, g.y + kTimeLabel.y, kTimeLabel.w, kTimeLabel.h),
             300);
 
+  // Idle ticks paint only the box of the label whose text changed, the time's, and nothing
+  // paints the whole window again.
+  const int time_paints = CountLog("paint part label-boxes=1");
+  EXPECT_TRUE(WaitForLog("paint part label-boxes=1", time_paints + 2)) << Log();
+  EXPECT_EQ(CountLog("paint full"), 1) << Log();
+
   // The label takes the double-click: nothing is saved and the sign stays.
   desktop_.Click(g.x + kDateLabel.x + 10, g.y + kDateLabel.y + 10, 1, 2);
   EXPECT_EQ(program_->WaitFor(std::chrono::seconds(2)), std::nullopt);

@@ -34,6 +34,11 @@ harness::WindowId WineTest::StartUnderWine(const std::filesystem::path& exe) {
   return Start(exe.string(), 0, {"env", kJapaneseLocale, "wine"});
 }
 
+harness::WindowGeometry WineTest::PlaceAfterLoad(harness::WindowId window, int x, int y) {
+  EXPECT_TRUE(WaitForLog("paint ", 2)) << Log();
+  return WaitForPlace(window, x, y);
+}
+
 harness::WindowId WineTest::WaitForSecondWindow(harness::WindowId known) {
   const std::vector<harness::WindowId> windows =
       desktop_.WaitForWindows(program_->Pid(), 2, harness::kPatience);

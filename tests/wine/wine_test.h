@@ -27,6 +27,11 @@ class WineTest : public harness::DesktopTest {
   // after a test failure.
   harness::WindowId StartUnderWine(const std::filesystem::path& exe);
 
+  // Waits until Form_Load has run to its end (its second paint shows the labels that it fills
+  // after it has applied the stored place), then until the window stands at x, y; returns
+  // where it stands then.
+  harness::WindowGeometry PlaceAfterLoad(harness::WindowId window, int x, int y);
+
   // Waits until the process shows `count` windows and returns the one that is not `known`, or
   // 0 after a test failure.
   harness::WindowId WaitForSecondWindow(harness::WindowId known);
