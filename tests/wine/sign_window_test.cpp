@@ -2,8 +2,8 @@
 // answers the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "assets/sign_assets.h"
 #include "platform/fltk/gif_decoder.h"
@@ -119,8 +119,13 @@ TEST_F(SignWindowTest, DragsFollowThePointerAndTheBounceComesHome) {
   const int bounces = CountLog("timer-start 20");
   desktop_.MovePointer(g.x + kPictureX, g.y + kPictureY + 5);
   ASSERT_TRUE(WaitForLog("timer-start 20", bounces + 1)) << Log();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_EQ(DarkInLabelBoxes(Shot(), g), 0) << "one second in, both labels should be out";
+  // Both labels are out of the sign from the 45th tick to the 358th: watched for, not timed,
+  // since a loaded machine may tick late.
+  bool both_out = false;
+  while (!both_out && CountLog("timer-stop 20") == bounces) {
+    both_out = DarkInLabelBoxes(Shot(), g) == 0;
+  }
+  EXPECT_TRUE(both_out) << "the labels never left the sign together";
   ASSERT_TRUE(WaitForLog("timer-stop 20", bounces + 1)) << "the bounce never ended:\n" << Log();
   const harness::Screenshot after = Shot();
   int differing = 0;
