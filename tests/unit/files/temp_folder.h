@@ -32,7 +32,7 @@ class TempFolder {
 
   // The folder as the system writes it, and a file in it joined with a backslash, the way
   // PathJoin builds the paths that the system hands to the file services.
-  platform::Text Text() const { return platform::FromUtf8(path_.string()); }
+  platform::Text Text() const { return path_.u16string(); }
   platform::Text Text(const std::string& name) const {
     return Text() + u"\\" + platform::FromUtf8(name);
   }
