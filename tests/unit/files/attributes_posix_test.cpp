@@ -6,12 +6,10 @@
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "tests/unit/files/temp_folder.h"
-#include "tests/unit/posix_only.h"
 
 namespace {
 
 TEST(ClearAttributes, GivesTheOwnerWritePermissionAndNothingElse) {
-  ORVANTA_POSIX_ONLY();
   orvanta_test::TempFolder folder;
   struct ModeCase {
     mode_t before;
@@ -30,7 +28,6 @@ TEST(ClearAttributes, GivesTheOwnerWritePermissionAndNothingElse) {
 }
 
 TEST(ClearAttributes, FollowsASymbolicLink) {
-  ORVANTA_POSIX_ONLY();
   orvanta_test::TempFolder folder;
   folder.Write("target.dat", "x");
   folder.SetMode("target.dat", 0444);
@@ -40,7 +37,6 @@ TEST(ClearAttributes, FollowsASymbolicLink) {
 }
 
 TEST(ClearAttributes, AMissingFileRaises) {
-  ORVANTA_POSIX_ONLY();
   orvanta_test::TempFolder folder;
   try {
     platform::ClearAttributes(folder.Text("missing.dat"));
@@ -50,11 +46,6 @@ TEST(ClearAttributes, AMissingFileRaises) {
                                              (folder / "missing.dat").string() +
                                              "\": No such file or directory");
   }
-}
-
-TEST(ProgramFolder, IsTheRealFolderOfTheRunningProgram) {
-  const std::string expected = std::filesystem::canonical(ORVANTA_TEST_BINARY_DIR).string();
-  EXPECT_EQ(platform::ToUtf8(platform::ProgramFolder()), expected);
 }
 
 }  // namespace

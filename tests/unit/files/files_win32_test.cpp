@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "tests/unit/files/temp_folder.h"
 #include "tests/unit/files/win32_attributes.h"
+#include "tests/unit/test_system.h"
 
 namespace {
 

@@ -59,7 +59,8 @@ class TempFolder {
 
   mode_t Mode(const std::string& name) const {
     struct stat status {};
-    if (stat((path_ / name).string().c_str(), &status) != 0) throw std::runtime_error("stat failed");
+    if (stat((path_ / name).string().c_str(), &status) != 0)
+      throw std::runtime_error("stat failed");
     return status.st_mode & 07777;
   }
 

@@ -5,7 +5,6 @@
 
 #include "platform/clock/clock.h"
 #include "sign/form1.h"
-#include "tests/unit/posix_only.h"
 #include "tests/unit/sign/sign_fixture.h"
 
 namespace sign {
@@ -18,7 +17,6 @@ constexpr std::time_t kFriday = 1796979907;  // 2026-12-11 09:05:07 UTC
 constexpr std::time_t kDay = 24 * 60 * 60;
 
 TEST_F(ClockFaceTest, LoadFillsBothLabelsAtOnce) {
-  ORVANTA_POSIX_ONLY();
   Form1& form = LoadedForm();
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(ToUtf8(form.Label1.Caption()), "12/11/26 Fri");
@@ -26,7 +24,6 @@ TEST_F(ClockFaceTest, LoadFillsBothLabelsAtOnce) {
 }
 
 TEST_F(ClockFaceTest, EveryWeekdayHasItsEnglishAbbreviation) {
-  ORVANTA_POSIX_ONLY();
   const char* expected[] = {"12/13/26 Sun", "12/14/26 Mon", "12/15/26 Tue", "12/16/26 Wed",
                             "12/17/26 Thu", "12/18/26 Fri", "12/19/26 Sat"};
   Form1& form = LoadedForm();
@@ -38,7 +35,6 @@ TEST_F(ClockFaceTest, EveryWeekdayHasItsEnglishAbbreviation) {
 }
 
 TEST_F(ClockFaceTest, TheFirstRefreshAfterMidnightShowsTheNewDay) {
-  ORVANTA_POSIX_ONLY();
   const std::time_t midnight = kFriday - 9 * 3600 - 5 * 60 - 7 + kDay;
   Form1& form = LoadedForm();
   platform::SetClockSource([=] { return midnight - 1; });
@@ -52,7 +48,6 @@ TEST_F(ClockFaceTest, TheFirstRefreshAfterMidnightShowsTheNewDay) {
 // The time is read first and the date second. When midnight falls between the two readings, the
 // weekday must still be that of the date shown, not of the time.
 TEST_F(ClockFaceTest, TheWeekdayBelongsToTheDateThatIsShown) {
-  ORVANTA_POSIX_ONLY();
   const std::time_t midnight = kFriday - 9 * 3600 - 5 * 60 - 7 + kDay;
   std::vector<std::time_t> readings = {midnight - 1, midnight};
   Form1& form = LoadedForm();
@@ -67,7 +62,6 @@ TEST_F(ClockFaceTest, TheWeekdayBelongsToTheDateThatIsShown) {
 }
 
 TEST_F(ClockFaceTest, DateAndTimeFollowTheRegionalSettingsAndTheWeekdayStaysEnglish) {
-  ORVANTA_POSIX_ONLY();
   struct Case {
     const char* locale;
     const char* label1;

@@ -1,5 +1,5 @@
 #include "sign/number_reader.h"
-#include "tests/unit/posix_only.h"
+#include "tests/unit/test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,7 @@ TEST(NumberReader, NumbersBeyondADoublesRange) {
 }
 
 TEST(NumberReader, ThePointIsAPointWhateverTheLocale) {
-  ORVANTA_POSIX_ONLY();
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, orvanta_test::GermanLocale()), nullptr);
   EXPECT_EQ(ReadNumber(u"100.5"), 100.5);
   EXPECT_EQ(ReadNumber(u"100,5"), 100);
   std::setlocale(LC_ALL, "C");

@@ -4,8 +4,8 @@
 
 #include "platform/app/app.h"
 #include "sign/form1.h"
-#include "tests/unit/posix_only.h"
 #include "tests/unit/sign/sign_fixture.h"
+#include "tests/unit/test_system.h"
 
 namespace sign {
 namespace {
@@ -137,7 +137,6 @@ TEST_F(PositionMemoryTest, APositionOnNoScreenFallsBackToTheCreatedOne) {
 }
 
 TEST_F(PositionMemoryTest, ASaveThatCannotWriteIsARuntimeErrorNamingTheFile) {
-  ORVANTA_POSIX_ONLY();
   Form1& form = LoadedForm();
   std::filesystem::remove_all(SettingPath().parent_path());
   try {
@@ -146,7 +145,8 @@ TEST_F(PositionMemoryTest, ASaveThatCannotWriteIsARuntimeErrorNamingTheFile) {
   } catch (const platform::RuntimeError& error) {
     EXPECT_NE(std::string(error.what()).find(SettingPath().string()), std::string::npos)
         << error.what();
-    EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
+    EXPECT_NE(std::string(error.what()).find(orvanta_test::MissingFolderReason()),
+              std::string::npos)
         << error.what();
   } catch (const Ended&) {
     FAIL() << "the program ended as if the save had worked";
