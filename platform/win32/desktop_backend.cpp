@@ -1,5 +1,7 @@
 #include "platform/win32/desktop_backend.h"
 
+#include "platform/win32/wide_text.h"
+
 namespace platform::win32 {
 namespace {
 
@@ -35,9 +37,7 @@ void DesktopBackend::End(int status) {
 int DesktopBackend::MsgBox(const Text& prompt, int style, const Text& title) {
   // Owned by the sign, the box keeps input from it until it is closed; its timers tick on.
   HWND owner = owner_ != nullptr && IsWindowVisible(owner_) ? owner_ : nullptr;
-  return MessageBoxW(owner, reinterpret_cast<const wchar_t*>(prompt.c_str()),
-                     reinterpret_cast<const wchar_t*>(title.c_str()),
-                     static_cast<UINT>(style) | MB_SETFOREGROUND);
+  return MessageBoxW(owner, Wide(prompt), Wide(title), static_cast<UINT>(style) | MB_SETFOREGROUND);
 }
 
 std::vector<ScreenArea> DesktopBackend::Screens() {

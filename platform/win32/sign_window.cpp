@@ -6,13 +6,12 @@
 #include <utility>
 
 #include "platform/app/app.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"OrvantaSign";
-
-const wchar_t* Wide(const Text& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 int HeldButtons(WPARAM key_state) {
   int buttons = 0;
