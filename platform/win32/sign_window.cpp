@@ -57,10 +57,13 @@ SignWindow::SignWindow(Form& form, const PixelScale& scale, PaintLog& paint_log,
   RegisterWindowClass(instance, Procedure);
   const RECT place = PlaceInPixels();
   // A popup has no frame, title bar or system buttons; a tool window gets no task-bar button.
-  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, Wide(form.Caption()), WS_POPUP,
-                            place.left, place.top, place.right - place.left,
-                            place.bottom - place.top, nullptr, nullptr, instance, this);
-  if (window_ == nullptr) throw RuntimeError("The sign's window cannot be created.");
+  // The window procedure learns the handle with the first message of creation; a creation that
+  // fails later still returns none.
+  HWND made = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, Wide(form.Caption()), WS_POPUP,
+                              place.left, place.top, place.right - place.left,
+                              place.bottom - place.top, nullptr, nullptr, instance, this);
+  if (made == nullptr) throw RuntimeError("The sign's window cannot be created.");
+  window_ = made;
 }
 
 SignWindow::~SignWindow() {
@@ -74,7 +77,7 @@ SignWindow::~SignWindow() {
   }
   if (back_bitmap_ != nullptr) DeleteObject(back_bitmap_);
   if (picture_dc_ != nullptr) {
-    SelectObject(picture_dc_, picture_dc_default_);
+    if (picture_dc_default_ != nullptr) SelectObject(picture_dc_, picture_dc_default_);
     DeleteDC(picture_dc_);
   }
   if (big_icon_ != nullptr) DestroyIcon(big_icon_);
@@ -129,11 +132,12 @@ void SignWindow::TakePicture() {
   // showed it.
   Picture decoded(gif);
   picture_source_ = gif.data();
-  if (picture_dc_ == nullptr) {
-    picture_dc_ = CreateCompatibleDC(nullptr);
+  if (picture_dc_ == nullptr) picture_dc_ = CreateCompatibleDC(nullptr);
+  // The old bitmap leaves the DC before it is deleted.
+  if (picture_dc_default_ != nullptr) {
+    SelectObject(picture_dc_, picture_dc_default_);
     picture_dc_default_ = nullptr;
   }
-  if (picture_dc_default_ != nullptr) SelectObject(picture_dc_, picture_dc_default_);
   picture_ = std::move(decoded);
   if (!picture_.Empty()) picture_dc_default_ = SelectObject(picture_dc_, picture_.Bitmap());
   InvalidateRect(window_, nullptr, FALSE);

@@ -63,7 +63,7 @@ class SignWindow {
   const std::uint8_t* picture_source_ = nullptr;
   Picture picture_;
   HDC picture_dc_ = nullptr;
-  HGDIOBJ picture_dc_default_ = nullptr;
+  HGDIOBJ picture_dc_default_ = nullptr;  // the DC's own bitmap while the picture is selected
   const std::uint8_t* icon_source_ = nullptr;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
