@@ -20,9 +20,10 @@ namespace platform {
 // text when nothing matches. Only files are listed: no folders and no hidden files. Read-only
 // files are listed. On POSIX the wildcards match case-sensitively (see wildcard.h), hidden files
 // are names that start with '.', and a symbolic link counts as what it points to. On Windows the
-// system matches the pattern as its own listings do, and hidden and system files are not listed. Names come in the order the OS gives them. A folder that
-// does not exist, and an empty last component ("folder\"), give no name; other OS errors raise.
-// The names are taken when the listing starts, so later changes to the folder do not show.
+// system matches the pattern as its own listings do, and hidden and system files are not listed.
+// Names come in the order the OS gives them. A folder that does not exist, and an empty last
+// component ("folder\"), give no name; other OS errors raise. The names are taken when the listing
+// starts, so later changes to the folder do not show.
 Text Dir(const Text& pattern);
 // The next name of the listing started last, or an empty text when there is none (also when
 // no listing was started).

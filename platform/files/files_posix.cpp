@@ -9,6 +9,7 @@
 #include "platform/files/files.h"
 #include "platform/files/os_error.h"
 #include "platform/files/os_path.h"
+#include "platform/files/program_folder_override.h"
 
 namespace platform {
 
@@ -23,17 +24,6 @@ void ClearAttributes(const Text& path) {
     ThrowFileError(kAction, os_path, "", errno);
   }
 }
-
-namespace {
-
-Text& ProgramFolderOverride() {
-  static Text folder;
-  return folder;
-}
-
-}  // namespace
-
-void SetProgramFolderForTesting(const Text& folder) { ProgramFolderOverride() = folder; }
 
 Text ProgramFolder() {
   if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();

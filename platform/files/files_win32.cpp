@@ -4,6 +4,7 @@
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "platform/files/os_error.h"
+#include "platform/files/program_folder_override.h"
 #include "platform/files/wide_path.h"
 #include "platform/files/windows_error.h"
 
@@ -18,17 +19,6 @@ void ClearAttributes(const Text& path) {
     ThrowWindowsError(kAction, os_path, "", GetLastError());
   }
 }
-
-namespace {
-
-Text& ProgramFolderOverride() {
-  static Text folder;
-  return folder;
-}
-
-}  // namespace
-
-void SetProgramFolderForTesting(const Text& folder) { ProgramFolderOverride() = folder; }
 
 Text ProgramFolder() {
   if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();
