@@ -24,15 +24,18 @@ struct Regional {
   const char16_t* time;  // 09:05:07
   const char16_t* text;  // a line of this locale's writing
   const char* bytes;     // that line in the code page
+  const char* mixed;     // kMixedLine in the code page
 };
+
+// 一 is in the Japanese code page only; neither code page holds the snowman, and ō must not
+// turn into a plain o, a different letter, as the system's best fit would have it.
+constexpr char16_t kMixedLine[] = u"\u4E00\u2603\u014D";
 
 const Regional kLocales[] = {
     {"ja-JP", 932, u"2026/12/11", u"9:05:07", u"時計 ディスク",
-     "\x8E\x9E\x8C\x76 \x83\x66\x83\x42\x83\x58\x83\x4E"},
-    {"de-DE", 1252, u"11.12.2026", u"09:05:07", u"Größe",
-     "Gr\xF6\xDF"
-     "e"},
-    {"en-US", 1252, u"12/11/2026", u"9:05:07 AM", u"caf\u00E9 \u00BD", "caf\xE9 \xBD"},
+     "\x8E\x9E\x8C\x76 \x83\x66\x83\x42\x83\x58\x83\x4E", "\x88\xEA??"},
+    {"de-DE", 1252, u"11.12.2026", u"09:05:07", u"Größe", "Gr\xF6\xDF\x65", "???"},
+    {"en-US", 1252, u"12/11/2026", u"9:05:07 AM", u"caf\u00E9 \u00BD", "caf\xE9 \xBD", "???"},
 };
 
 // The row of the locale that this run is for.
@@ -68,11 +71,10 @@ TEST(Regional, LineFilesAreWrittenAndReadInTheAnsiCodePage) {
   orvanta_test::TempFolder folder;
   Open(folder.Text("setting.dat"), FileMode::kOutput, 1);
   PrintLine(1, regional.text);
-  PrintLine(1, u"\u4E00\u2603");  // one character no ANSI code page here holds
+  PrintLine(1, kMixedLine);
   Close(1);
-  EXPECT_EQ(folder.Read("setting.dat"), std::string(regional.bytes) + "\r\n" +
-                                            (regional.code_page == 932 ? "\x88\xEA?" : "??") +
-                                            "\r\n");
+  EXPECT_EQ(folder.Read("setting.dat"),
+            std::string(regional.bytes) + "\r\n" + regional.mixed + "\r\n");
 
   Open(folder.Text("setting.dat"), FileMode::kInput, 1);
   EXPECT_EQ(ToUtf8(LineInput(1)), ToUtf8(regional.text));
