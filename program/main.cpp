@@ -1,7 +1,7 @@
 // The program: the sign on the desktop.
 #include <clocale>
 
-#include "platform/fltk/desktop.h"
+#include "platform/app/desktop.h"
 #include "sign/form1.h"
 
 int main() {

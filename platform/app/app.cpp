@@ -1,7 +1,5 @@
 #include "platform/app/app.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,7 +11,7 @@ class HeadlessBackend final : public AppBackend {
  public:
   void DoEvents() override {}
 
-  [[noreturn]] void End(int status) override { _exit(status); }
+  [[noreturn]] void End(int status) override { std::_Exit(status); }
 
   int MsgBox(const Text& prompt, int /*style*/, const Text& title) override {
     std::fprintf(stderr, "%s: %s\n", ToUtf8(title).c_str(), ToUtf8(prompt).c_str());

@@ -1,5 +1,6 @@
-// The clock and the user's regional settings. The regional settings are the LC_TIME locale; the
-// short date and the long time are shown in the forms that Windows gives for it.
+// The clock and the user's regional settings. On Windows these are the user's own: the short
+// date and the long time of the user's locale. On POSIX they are the LC_TIME locale, shown in the
+// forms that Windows gives for it.
 #pragma once
 
 #include <ctime>

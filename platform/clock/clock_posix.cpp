@@ -5,7 +5,6 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/clock/clock.h"
 #include "platform/clock/glibc_forms.h"
@@ -89,13 +88,6 @@ std::optional<Date> DateFromText(const Text& text) {
     last = LastDateRead{text, DateLocale::Current(), ReadDate(text), true};
   }
   return last.date;
-}
-
-int Weekday(const Date& date) {
-  const std::chrono::year_month_day day{std::chrono::year{date.year},
-                                        std::chrono::month{static_cast<unsigned>(date.month)},
-                                        std::chrono::day{static_cast<unsigned>(date.day)}};
-  return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{day}}.c_encoding()) + 1;
 }
 
 }  // namespace platform

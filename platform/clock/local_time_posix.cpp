@@ -8,16 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/clock/clock.h"
+#include "platform/clock/clock_source.h"
 #include "platform/clock/local_time.h"
 
 namespace platform {
 namespace {
-
-std::function<std::time_t()>& ClockSource() {
-  static std::function<std::time_t()> source;
-  return source;
-}
 
 // The file that holds the zone's rules: /etc/localtime unless TZ names a file of its own. A zone
 // that TZ names by name or by rule has no file worth watching; TZ's text is watched then.
@@ -108,7 +103,5 @@ std::tm LocalNow() {
   }
   return last.local;
 }
-
-void SetClockSource(std::function<std::time_t()> now) { ClockSource() = std::move(now); }
 
 }  // namespace platform

@@ -2,11 +2,12 @@
 // for: one shared directory listing, file attributes, numbered sequential line files and the
 // program's folder.
 //
-// Paths may use '\' or '/' as separators; '\' is turned into '/' before the OS sees the path.
-// Paths and file names are UTF-8 on the OS side whatever the locale (see os_path.h); only the
-// contents of line files go through the user's code page. A path that holds a NUL character is
-// refused. Every OS error is raised as a platform::RuntimeError whose message names the file,
-// the operation and the reason, e.g.
+// Paths may use '\' or '/' as separators; each system gets its own (and messages show it).
+// On POSIX, paths and file names are UTF-8 on the OS side whatever the locale (see os_path.h);
+// on Windows they are the system's UTF-16. Only the contents of line files go through the
+// user's code page. A path that holds a NUL character is refused. Every OS error is raised as a
+// platform::RuntimeError whose message names the file, the operation and the system's reason,
+// e.g.
 //   Cannot open "/x/setting.dat" for writing: Permission denied
 //
 // An installed copy: a file directly inside ProgramFolder(), while the user cannot write that
@@ -20,22 +21,24 @@
 namespace platform {
 
 // Starts the process's one shared listing of `pattern` (a path whose last component may hold the
-// wildcards '*' and '?', matched case-sensitively, see wildcard.h) and returns the first matching
-// name, without its folder, or an empty text when nothing matches. Only regular files are listed,
-// a symbolic link counting as what it points to: no folders and no hidden files (names that start
-// with '.'). Read-only files are listed. Names come in the order the OS gives them. A folder that
-// does not exist, and an empty last component ("folder\"), give no name; other OS errors raise.
-// The names are taken when the listing starts, so later changes to the folder do not show.
+// wildcards '*' and '?') and returns the first matching name, without its folder, or an empty
+// text when nothing matches. Only files are listed: no folders and no hidden files. Read-only
+// files are listed. On POSIX the wildcards match case-sensitively (see wildcard.h), hidden files
+// are names that start with '.', and a symbolic link counts as what it points to. On Windows the
+// system matches the pattern as its own listings do, and hidden and system files are not listed.
+// Names come in the order the OS gives them. A folder that does not exist, and an empty last
+// component ("folder\"), give no name; other OS errors raise. The names are taken when the listing
+// starts, so later changes to the folder do not show.
 Text Dir(const Text& pattern);
 // The next name of the listing started last, or an empty text when there is none (also when
 // no listing was started).
 Text Dir();
 
 // Clears the read-only, hidden, system and archive attributes: afterwards the owner may write
-// the file. Nothing else about the file changes (hidden is a matter of the name, and Linux has
-// no system or archive mark). A symbolic link is followed. In the folder of an installed copy
-// this changes the user's own copy; a file that only the folder holds is left as it is, since
-// writing it creates the user's copy instead.
+// the file. Nothing else about the file changes (on POSIX hidden is a matter of the name, there
+// is no system or archive mark, and a symbolic link is followed). In the folder of an installed
+// copy this changes the user's own copy; a file that only the folder holds is left as it is,
+// since writing it creates the user's copy instead.
 void ClearAttributes(const Text& path);
 
 enum class FileMode { kInput, kOutput };
@@ -61,7 +64,7 @@ void PrintLine(int handle, const Text& line);
 void Close(int handle);
 
 // The folder that holds the running program file, with symbolic links resolved, without a
-// trailing separator (except the root folder, "/").
+// trailing separator (except a root folder: "/", or "C:\" on Windows).
 Text ProgramFolder();
 
 // Makes ProgramFolder() answer `folder` instead; an empty text restores the real folder. Tests

@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "platform/files/os_error.h"
 #include "platform/files/os_path.h"
+#include "platform/files/program_folder_override.h"
 #include "platform/files/user_store.h"
 
 namespace platform {
@@ -30,17 +31,6 @@ void ClearAttributes(const Text& path) {
     ThrowFileError(kAction, os_path, "", errno);
   }
 }
-
-namespace {
-
-Text& ProgramFolderOverride() {
-  static Text folder;
-  return folder;
-}
-
-}  // namespace
-
-void SetProgramFolderForTesting(const Text& folder) { ProgramFolderOverride() = folder; }
 
 Text ProgramFolder() {
   if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();

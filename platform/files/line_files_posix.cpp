@@ -1,55 +1,18 @@
-// Numbered sequential line files.
-//
-// A file opened for reading is taken in whole at Open and the OS file is closed at once: a
-// later write into the same file, by a call nested in a yield for instance, cannot change what
-// the reader goes on reading. Every line written goes to the OS at once, without a buffer of
-// our own, so a program that ends in the middle of a write leaves the lines written so far and
-// never writes an old buffer over what someone else wrote since.
+// The POSIX side of numbered line files: whole-file reads and unbuffered writes through file
+// descriptors.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <map>
 #include <string>
 
-#include "platform/app/app.h"
-#include "platform/files/files.h"
+#include "platform/files/line_files_os.h"
 #include "platform/files/os_error.h"
-#include "platform/files/user_store.h"
 
 namespace platform {
 namespace {
-
-// As many as the Windows runtime hands out.
-constexpr int kHighestFileNumber = 255;
-
-struct OpenFile {
-  FileMode mode = FileMode::kInput;
-  std::string os_path;
-  std::string content;       // kInput: the whole file
-  std::size_t position = 0;  // kInput: where the next line starts
-  int descriptor = -1;       // kOutput
-};
-
-std::map<int, OpenFile>& OpenFiles() {
-  static std::map<int, OpenFile> files;
-  return files;
-}
-
-std::string FileNumberText(int handle) { return "File number " + std::to_string(handle); }
-
-OpenFile& FindOpenFile(int handle, FileMode mode) {
-  auto found = OpenFiles().find(handle);
-  if (found == OpenFiles().end()) throw RuntimeError(FileNumberText(handle) + " is not open");
-  if (found->second.mode != mode) {
-    throw RuntimeError(FileNumberText(handle) + " is not open for " +
-                       (mode == FileMode::kInput ? "reading" : "writing") + " (\"" +
-                       found->second.os_path + "\")");
-  }
-  return found->second;
-}
 
 class DescriptorCloser {
  public:
@@ -115,78 +78,28 @@ void WriteAll(int descriptor, const std::string& os_path, std::string_view bytes
 
 }  // namespace
 
-int FreeFile() {
-  for (int handle = 1; handle <= kHighestFileNumber; ++handle) {
-    if (!OpenFiles().contains(handle)) return handle;
-  }
-  throw RuntimeError("Too many files are open: no file number is free");
+namespace line_files {
+
+std::string ReadWholeFile(const Text& /*path*/, const std::string& os_path) {
+  return platform::ReadWholeFile(os_path);
 }
 
-void Open(const Text& path, FileMode mode, int handle) {
-  const std::string_view detail = mode == FileMode::kInput ? " for reading" : " for writing";
-  const std::string os_path = OsPathFor(path, "Cannot open", detail);
-  if (handle < 1 || handle > kHighestFileNumber) {
-    ThrowFileError("Cannot open", os_path, detail, "Bad file number " + std::to_string(handle));
-  }
-  if (auto open_file = OpenFiles().find(handle); open_file != OpenFiles().end()) {
-    ThrowFileError(
-        "Cannot open", os_path, detail,
-        FileNumberText(handle) + " is already open for \"" + open_file->second.os_path + "\"");
-  }
-
-  OpenFile file;
-  file.mode = mode;
-  // The file of an installed copy may be the user's own copy of it (user_store.h); errors name
-  // the file really used.
-  file.os_path = OsPathFor(mode == FileMode::kInput ? PathToRead(path) : PathToWrite(path),
-                           "Cannot open", detail);
-  if (mode == FileMode::kInput) {
-    file.content = ReadWholeFile(file.os_path);
-  } else {
-    file.descriptor = OpenWithoutWaiting(file.os_path, O_WRONLY | O_CREAT | O_TRUNC, detail);
-  }
-  OpenFiles().emplace(handle, std::move(file));
+OutputHandle CreateForWriting(const Text& /*path*/, const std::string& os_path,
+                              std::string_view detail) {
+  return OpenWithoutWaiting(os_path, O_WRONLY | O_CREAT | O_TRUNC, detail);
 }
 
-bool Eof(int handle) {
-  const OpenFile& file = FindOpenFile(handle, FileMode::kInput);
-  return file.position >= file.content.size();
+void WriteAll(OutputHandle file, const std::string& os_path, std::string_view bytes) {
+  platform::WriteAll(static_cast<int>(file), os_path, bytes);
 }
 
-Text LineInput(int handle) {
-  OpenFile& file = FindOpenFile(handle, FileMode::kInput);
-  const std::string& content = file.content;
-  if (file.position >= content.size()) {
-    ThrowFileError("Cannot read", file.os_path, "", "Input past end of file");
-  }
-  std::size_t end = content.find('\r', file.position);
-  if (end == std::string::npos) end = content.size();
-  const std::string_view line(content.data() + file.position, end - file.position);
-  file.position = end;
-  if (file.position < content.size()) {
-    ++file.position;  // the CR
-    if (file.position < content.size() && content[file.position] == '\n') ++file.position;
-  }
-  return FromCodePage(line);
-}
-
-void PrintLine(int handle, const Text& line) {
-  const OpenFile& file = FindOpenFile(handle, FileMode::kOutput);
-  std::string bytes = ToCodePage(line);
-  bytes += "\r\n";
-  WriteAll(file.descriptor, file.os_path, bytes);
-}
-
-void Close(int handle) {
-  auto found = OpenFiles().find(handle);
-  if (found == OpenFiles().end()) throw RuntimeError(FileNumberText(handle) + " is not open");
-  const OpenFile file = std::move(found->second);
-  OpenFiles().erase(found);
+void CloseOutput(OutputHandle file, const std::string& os_path) {
   // Some file systems (NFS among them) report a failed write only here. Linux frees the
   // descriptor even when close fails, so the file number is free either way.
-  if (file.descriptor >= 0 && close(file.descriptor) != 0 && errno != EINTR) {
-    ThrowFileError("Cannot close", file.os_path, "", errno);
+  if (close(static_cast<int>(file)) != 0 && errno != EINTR) {
+    ThrowFileError("Cannot close", os_path, "", errno);
   }
 }
 
+}  // namespace line_files
 }  // namespace platform

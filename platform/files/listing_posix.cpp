@@ -1,8 +1,4 @@
-// The process's one shared directory listing.
-//
-// A listing is taken in whole when it starts and then handed out name by name. Files that
-// appear or vanish while a caller walks it therefore do not disturb the walk, and the folder is
-// not held open between calls.
+// The directory listing on POSIX: readdir, with our own wildcard matching.
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,30 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/files.h"
+#include "platform/files/listing_os.h"
 #include "platform/files/os_error.h"
 #include "platform/files/os_path.h"
-#include "platform/files/user_store.h"
 #include "platform/files/wildcard.h"
 
 namespace platform {
 namespace {
-
-struct Listing {
-  std::vector<Text> names;
-  std::size_t next = 0;
-};
-
-Listing& SharedListing() {
-  static Listing listing;
-  return listing;
-}
 
 struct DirCloser {
   void operator()(DIR* folder) const { closedir(folder); }
 };
 
 constexpr std::string_view kListAction = "Cannot list";
+
+}  // namespace
 
 std::vector<Text> ListMatchingFiles(const Text& pattern) {
   const std::size_t cut = pattern.find_last_of(u"\\/");
@@ -80,20 +67,4 @@ std::vector<Text> ListMatchingFiles(const Text& pattern) {
   }
   return names;
 }
-
-}  // namespace
-
-Text Dir(const Text& pattern) {
-  Listing& listing = SharedListing();
-  listing = Listing{};
-  listing.names = ListWithUserCopies(pattern, ListMatchingFiles);
-  return Dir();
-}
-
-Text Dir() {
-  Listing& listing = SharedListing();
-  if (listing.next >= listing.names.size()) return Text();
-  return listing.names[listing.next++];
-}
-
 }  // namespace platform

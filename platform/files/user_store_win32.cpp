@@ -3,12 +3,6 @@
 // %LOCALAPPDATA%\VirtualStore\<the folder's path without its drive>. Windows virtualizes only
 // 32-bit programs without a manifest, so a 64-bit build has to do it itself.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 // after windows.h
 #include <knownfolders.h>
@@ -20,31 +14,17 @@
 
 #include "platform/app/app.h"
 #include "platform/files/user_store_hooks.h"
+#include "platform/files/wide_path.h"
+#include "platform/files/windows_error.h"
 
 namespace platform::user_store {
 namespace {
 
-std::wstring Wide(const Text& text) { return std::wstring(text.begin(), text.end()); }
 Text FromWide(const std::wstring& text) { return Text(text.begin(), text.end()); }
-
-std::string ReasonText(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring reason = length > 0 && buffer != nullptr ? std::wstring(buffer, length)
-                                                        : L"Error " + std::to_wstring(error);
-  if (buffer != nullptr) LocalFree(buffer);
-  while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' ||
-                             reason.back() == L' ' || reason.back() == L'.')) {
-    reason.pop_back();
-  }
-  return ToUtf8(FromWide(reason));
-}
 
 [[noreturn]] void ThrowFolderError(const std::wstring& folder, DWORD error) {
   throw RuntimeError("Cannot create the folder \"" + ToUtf8(FromWide(folder)) +
-                     "\": " + ReasonText(error));
+                     "\": " + WindowsErrorMessage(error));
 }
 
 std::wstring LocalAppData() {
@@ -111,7 +91,7 @@ void CreateOneFolder(const std::wstring& folder) {
 bool CanWriteFolder(const Text& folder) {
   // The way Windows finds out: try. A file that vanishes when its handle closes, even if the
   // program dies first, so that the trial leaves nothing behind.
-  std::wstring trial = Wide(folder);
+  std::wstring trial = ToWidePath(folder);
   if (!trial.empty() && !IsSeparator(trial.back())) trial += L'\\';
   trial += L"~orvanta-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   const HANDLE handle = CreateFileW(
@@ -130,13 +110,13 @@ std::optional<Text> MirrorFolder(const Text& folder) {
   if (mirror.empty()) return std::nullopt;
   while (!mirror.empty() && IsSeparator(mirror.back())) mirror.pop_back();
   mirror += L"\\VirtualStore";
-  const std::wstring rest = WithoutDrive(Wide(folder));
+  const std::wstring rest = WithoutDrive(ToWidePath(folder));
   if (!rest.empty()) mirror += L"\\" + rest;
   return FromWide(mirror);
 }
 
 void CreateFolders(const Text& folder) {
-  const std::wstring path = Wide(folder);
+  const std::wstring path = ToWidePath(folder);
   // Each folder from the top down, after the drive or the share, which cannot be made. New
   // folders inherit the profile's access rules, which keep them the user's own.
   for (std::size_t next = RootLength(path); next < path.size();) {
@@ -148,13 +128,13 @@ void CreateFolders(const Text& folder) {
 }
 
 bool IsFile(const Text& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(ToWidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool SameName(const Text& a, const Text& b) {
-  const std::wstring wide_a = Wide(a);
-  const std::wstring wide_b = Wide(b);
+  const std::wstring wide_a = ToWidePath(a);
+  const std::wstring wide_b = ToWidePath(b);
   return CompareStringOrdinal(wide_a.c_str(), static_cast<int>(wide_a.size()), wide_b.c_str(),
                               static_cast<int>(wide_b.size()), TRUE) == CSTR_EQUAL;
 }

@@ -1,4 +1,4 @@
-#include "platform/fltk/desktop.h"
+#include "platform/app/desktop.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>

@@ -16,9 +16,10 @@ using TextList = std::vector<Text>;
 std::string ToUtf8(std::u16string_view text);
 Text FromUtf8(std::string_view utf8);
 
-// The user's locale encoding (LC_CTYPE) stands in for the Windows ANSI code page.
-// A character that the code page cannot hold becomes '?'; a byte sequence that it cannot
-// decode becomes U+FFFD.
+// The code page of line files: the system's ANSI code page on Windows (932 on a Japanese
+// system), the user's locale encoding (LC_CTYPE) on POSIX. A character that the code page cannot
+// hold becomes '?'; a byte sequence that it cannot decode becomes U+FFFD on POSIX and the
+// system's replacement character on Windows.
 std::string ToCodePage(std::u16string_view text);
 Text FromCodePage(std::string_view bytes);
 

@@ -28,4 +28,14 @@ std::size_t DecodeUtf16(std::u16string_view units, char32_t& code_point);
 // beyond Unicode are not valid.
 std::size_t DecodeUtf8(std::string_view bytes, char32_t& code_point);
 
+// Calls `sink` with each code point of a UTF-16 text; a lone surrogate comes as U+FFFD.
+template <typename Sink>
+void ForEachCodePoint(std::u16string_view text, Sink&& sink) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    i += DecodeUtf16(text.substr(i), cp);
+    sink(IsSurrogate(cp) ? kReplacement : cp);
+  }
+}
+
 }  // namespace platform::utf

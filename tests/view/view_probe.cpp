@@ -10,7 +10,7 @@
 
 #include "assets/sign_assets.h"
 #include "platform/app/app.h"
-#include "platform/fltk/desktop.h"
+#include "platform/app/desktop.h"
 #include "platform/forms/form.h"
 
 namespace {

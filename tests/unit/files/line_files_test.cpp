@@ -5,55 +5,15 @@
 
 #include "platform/app/app.h"
 #include "platform/files/files.h"
+#include "tests/unit/files/line_files_fixture.h"
 #include "tests/unit/files/temp_folder.h"
 
 namespace {
 
+using orvanta_test::LineFilesTest;
 using platform::FileMode;
 using platform::Text;
 using platform::TextList;
-
-class LineFilesTest : public ::testing::Test {
- protected:
-  // A failed test may leave a file open; the next test must start with every number free.
-  void TearDown() override {
-    for (int handle = 1; handle <= 8; ++handle) {
-      try {
-        platform::Close(handle);
-      } catch (const platform::RuntimeError&) {
-      }
-    }
-  }
-
-  TextList ReadLines(const std::string& name) {
-    TextList lines;
-    const int handle = platform::FreeFile();
-    platform::Open(folder_.Text(name), FileMode::kInput, handle);
-    while (!platform::Eof(handle)) lines.push_back(platform::LineInput(handle));
-    platform::Close(handle);
-    return lines;
-  }
-
-  void WriteLines(const std::string& name, const TextList& lines) {
-    const int handle = platform::FreeFile();
-    platform::Open(folder_.Text(name), FileMode::kOutput, handle);
-    for (const Text& line : lines) platform::PrintLine(handle, line);
-    platform::Close(handle);
-  }
-
-  // The message of the RuntimeError that `action` raises, or "" when it raises none.
-  template <typename Action>
-  static std::string ErrorOf(Action&& action) {
-    try {
-      action();
-    } catch (const platform::RuntimeError& error) {
-      return error.what();
-    }
-    return "";
-  }
-
-  orvanta_test::TempFolder folder_;
-};
 
 struct ReadCase {
   const char* label;
@@ -138,44 +98,6 @@ TEST_F(LineFilesTest, EveryLineReachesTheFileAsItIsWritten) {
   // Nothing waits in a buffer that could be written later over someone else's lines.
   EXPECT_EQ(folder_.Read("out.dat"), "12\r\n");
   platform::Close(handle);
-}
-
-TEST_F(LineFilesTest, TheCodePageIsTheLocaleEncoding) {
-  {
-    orvanta_test::ScopedCodePage utf8("C.UTF-8");
-    WriteLines("jp.dat", {u"時計 12:00"});
-    EXPECT_EQ(folder_.Read("jp.dat"), "\xE6\x99\x82\xE8\xA8\x88 12:00\r\n");
-    EXPECT_EQ(ReadLines("jp.dat"), TextList{u"時計 12:00"});
-  }
-  // The C locale holds ASCII only; what it cannot hold is written as '?'.
-  WriteLines("c.dat", {u"時計 12:00"});
-  EXPECT_EQ(folder_.Read("c.dat"), "?? 12:00\r\n");
-}
-
-TEST_F(LineFilesTest, OsErrorsNameTheFileTheOperationAndTheReason) {
-  const std::string folder = folder_.path().string();
-  std::filesystem::create_directory(folder_ / "sub");
-  struct ErrorCase {
-    const char* label;
-    Text path;
-    FileMode mode;
-    std::string message;
-  };
-  const ErrorCase cases[] = {
-      {"missing file", folder_.Text("missing.dat"), FileMode::kInput,
-       "Cannot open \"" + folder + "/missing.dat\" for reading: No such file or directory"},
-      {"missing folder", folder_.Text() + u"\\nothere\\setting.dat", FileMode::kOutput,
-       "Cannot open \"" + folder + "/nothere/setting.dat\" for writing: No such file or directory"},
-      {"folder read", folder_.Text("sub"), FileMode::kInput,
-       "Cannot open \"" + folder + "/sub\" for reading: Is a directory"},
-      {"folder written", folder_.Text("sub"), FileMode::kOutput,
-       "Cannot open \"" + folder + "/sub\" for writing: Is a directory"},
-  };
-  for (const ErrorCase& c : cases) {
-    const int handle = platform::FreeFile();
-    EXPECT_EQ(ErrorOf([&] { platform::Open(c.path, c.mode, handle); }), c.message) << c.label;
-    EXPECT_EQ(platform::FreeFile(), handle) << c.label << ": the number must stay free";
-  }
 }
 
 TEST_F(LineFilesTest, MisusedFileNumbersRaise) {

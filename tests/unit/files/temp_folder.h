@@ -13,16 +13,13 @@
 #include <string>
 
 #include "platform/text/text.h"
+#include "tests/unit/test_system.h"
 
 namespace orvanta_test {
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvanta-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
+  TempFolder() : path_(MakeTempFolder("orvanta-test")) {}
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   ~TempFolder() {
@@ -35,7 +32,7 @@ class TempFolder {
 
   // The folder as the system writes it, and a file in it joined with a backslash, the way
   // PathJoin builds the paths that the system hands to the file services.
-  platform::Text Text() const { return platform::FromUtf8(path_.string()); }
+  platform::Text Text() const { return path_.u16string(); }
   platform::Text Text(const std::string& name) const {
     return Text() + u"\\" + platform::FromUtf8(name);
   }
@@ -57,12 +54,13 @@ class TempFolder {
   }
 
   void SetMode(const std::string& name, mode_t mode) const {
-    if (chmod((path_ / name).c_str(), mode) != 0) throw std::runtime_error("chmod failed");
+    if (chmod((path_ / name).string().c_str(), mode) != 0) throw std::runtime_error("chmod failed");
   }
 
   mode_t Mode(const std::string& name) const {
     struct stat status {};
-    if (stat((path_ / name).c_str(), &status) != 0) throw std::runtime_error("stat failed");
+    if (stat((path_ / name).string().c_str(), &status) != 0)
+      throw std::runtime_error("stat failed");
     return status.st_mode & 07777;
   }
 

@@ -1,4 +1,5 @@
 #include "sign/number_reader.h"
+#include "tests/unit/test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(NumberReader, NumbersBeyondADoublesRange) {
 }
 
 TEST(NumberReader, ThePointIsAPointWhateverTheLocale) {
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, orvanta_test::GermanLocale()), nullptr);
   EXPECT_EQ(ReadNumber(u"100.5"), 100.5);
   EXPECT_EQ(ReadNumber(u"100,5"), 100);
   std::setlocale(LC_ALL, "C");

@@ -5,6 +5,7 @@
 #include "platform/app/app.h"
 #include "sign/form1.h"
 #include "tests/unit/sign/sign_fixture.h"
+#include "tests/unit/test_system.h"
 
 namespace sign {
 namespace {
@@ -148,7 +149,8 @@ TEST_F(PositionMemoryTest, ASaveThatCannotWriteIsARuntimeErrorNamingTheFile) {
   } catch (const platform::RuntimeError& error) {
     EXPECT_NE(std::string(error.what()).find(SettingPath().string()), std::string::npos)
         << error.what();
-    EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
+    EXPECT_NE(std::string(error.what()).find(orvanta_test::MissingFolderReason()),
+              std::string::npos)
         << error.what();
   } catch (const Ended&) {
     FAIL() << "the program ended as if the save had worked";

@@ -7,16 +7,15 @@
 
 #include "platform/clock/clock.h"
 #include "platform/files/files.h"
+#include "tests/unit/test_system.h"
 
 namespace sign::testing {
 
 void SignFixture::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orvanta-sign-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
+  folder_ = orvanta_test::MakeTempFolder("orvanta-sign");
   platform::SetProgramFolderForTesting(platform::FromUtf8(folder_.string()));
   std::setlocale(LC_ALL, "C");
-  setenv("TZ", "UTC", 1);
+  orvanta_test::SetEnvironment("TZ", "UTC");
   tzset();
   platform::SetClockSource([] { return std::time_t{1796979907}; });  // Fri 2026-12-11 09:05:07
 }

@@ -11,34 +11,15 @@
 #include "support/my_function_lv02.h"
 #include "tests/unit/files/temp_folder.h"
 #include "tests/unit/support/recording_backend.h"
+#include "tests/unit/support/setting_file_fixture.h"
+#include "tests/unit/test_system.h"
 
 namespace {
 
 using MyFunction_Lv02::SettingFile;
+using orvanta_test::SettingFileTest;
 using platform::Text;
 using platform::TextList;
-
-class SettingFileTest : public ::testing::Test {
- protected:
-  TextList Read(const Text& path, TextList list = {u"old 1", u"old 2", u"old 3"}) {
-    SettingFile(path, list, u"S_Read", u"normal");
-    return list;
-  }
-
-  void Write(const Text& path, TextList& list) { SettingFile(path, list, u"S_Write", u"normal"); }
-
-  // The names that the listing gives for `pattern`, in its order.
-  std::vector<std::string> Listed(const Text& pattern) {
-    std::vector<std::string> names;
-    for (Text name = platform::Dir(pattern); !name.empty(); name = platform::Dir()) {
-      names.push_back(platform::ToUtf8(name));
-    }
-    return names;
-  }
-
-  orvanta_test::TempFolder folder_;
-  orvanta_test::RecordingBackend backend_;
-};
 
 struct ReadCase {
   const char* label;
@@ -73,58 +54,11 @@ TEST_F(SettingFileTest, ReadingAMissingFileGivesTheEmptyListAndCreatesNothing) {
   EXPECT_EQ(Read(folder_.Text() + u"\\nothere\\setting.dat"), TextList{u""});
 }
 
-TEST_F(SettingFileTest, APatternReadsEveryMatchingFileInListingOrder) {
-  const std::map<std::string, std::pair<std::string, TextList>> files = {
-      {"s1.dat", {"1\r\n2\r\n", {u"1", u"2"}}},
-      {"s2.dat", {"", {}}},  // an empty file adds nothing
-      {"s3.dat", {"3", {u"3"}}},
-  };
-  for (const auto& [name, file] : files) {
-    folder_.Write(name, file.first);
-    folder_.SetMode(name, 0444);
-  }
-  folder_.Write("other.txt", "x\r\n");
-  folder_.Write(".s4.dat", "hidden\r\n");
-
-  const std::vector<std::string> order = Listed(folder_.Text("s*.dat"));
-  ASSERT_EQ(order.size(), 3u);
-  TextList expected;
-  for (const std::string& name : order) {
-    const TextList& lines = files.at(name).second;
-    expected.insert(expected.end(), lines.begin(), lines.end());
-  }
-
-  EXPECT_EQ(Read(folder_.Text("s*.dat")), expected);
-  // Only the first matching file loses its read-only mark.
-  EXPECT_EQ(folder_.Mode(order[0]), 0644u);
-  EXPECT_EQ(folder_.Mode(order[1]), 0444u);
-  EXPECT_EQ(folder_.Mode(order[2]), 0444u);
-}
-
 TEST_F(SettingFileTest, AHiddenFileIsNotListedAndKeepsItsMark) {
   folder_.Write(".setting.dat", "12\r\n");
   folder_.SetMode(".setting.dat", 0444);
   EXPECT_EQ(Read(folder_.Text(".setting.dat")), TextList{u""});
   EXPECT_EQ(folder_.Mode(".setting.dat"), 0444u);
-}
-
-TEST_F(SettingFileTest, AnyOtherModeOnlyClearsTheReadOnlyMark) {
-  const char16_t* modes[] = {u"s_read", u"S_READ", u"s_write", u"", u"S_Read "};
-  for (const char16_t* mode : modes) {
-    folder_.Write("setting.dat", "12\r\n");
-    folder_.SetMode("setting.dat", 0444);
-    TextList list = {u"keep", u"", u"me"};
-    SettingFile(folder_.Text("setting.dat"), list, mode, u"normal");
-    const std::string label = platform::ToUtf8(mode);
-    EXPECT_EQ(list, (TextList{u"keep", u"", u"me"})) << label;
-    EXPECT_EQ(folder_.Read("setting.dat"), "12\r\n") << label;
-    EXPECT_EQ(folder_.Mode("setting.dat"), 0644u) << label;
-
-    SettingFile(folder_.Text("new.dat"), list, mode, u"normal");
-    EXPECT_FALSE(folder_.Exists("new.dat")) << label;
-  }
-  EXPECT_EQ(backend_.yields, 0);
-  EXPECT_EQ(platform::FreeFile(), 1);
 }
 
 struct WriteCase {
@@ -161,46 +95,15 @@ TEST_F(SettingFileTest, WritingCompactsTheListAndWritesOneLinePerEntry) {
   }
 }
 
-TEST_F(SettingFileTest, WhatIsWrittenReadsBackUnlessAnEntryHoldsACr) {
-  TextList list = {u"-120", u"", u"4500"};
-  Write(folder_.Text("setting.dat"), list);
-  EXPECT_EQ(Read(folder_.Text("setting.dat")), (TextList{u"-120", u"4500"}));
-
-  list = {u"a\rb", u"c\r\nd"};
-  Write(folder_.Text("setting.dat"), list);
-  EXPECT_EQ(Read(folder_.Text("setting.dat")), (TextList{u"a", u"b", u"c", u"d"}));
-
-  orvanta_test::ScopedCodePage utf8("C.UTF-8");
-  list = {u"時計", u"ディスク"};
-  Write(folder_.Text("setting.dat"), list);
-  EXPECT_EQ(Read(folder_.Text("setting.dat")), (TextList{u"時計", u"ディスク"}));
-}
-
-TEST_F(SettingFileTest, WritingMakesAReadOnlyFileWritableAndLeavesItSo) {
-  folder_.Write("setting.dat", "old\r\n");
-  folder_.SetMode("setting.dat", 0444);
-  TextList list = {u"12", u"34"};
-  Write(folder_.Text("setting.dat"), list);
-  EXPECT_EQ(folder_.Read("setting.dat"), "12\r\n34\r\n");
-  EXPECT_EQ(folder_.Mode("setting.dat"), 0644u);
-}
-
-TEST_F(SettingFileTest, ReadingAReadOnlyFileMakesItWritable) {
-  folder_.Write("setting.dat", "12\r\n");
-  folder_.SetMode("setting.dat", 0444);
-  EXPECT_EQ(Read(folder_.Text("setting.dat")), TextList{u"12"});
-  EXPECT_EQ(folder_.Mode("setting.dat"), 0644u);
-}
-
 TEST_F(SettingFileTest, AWriteIntoAMissingFolderRaisesAndLeavesNoFileOpen) {
   TextList list = {u"12", u"34"};
   try {
     Write(folder_.Text() + u"\\nothere\\setting.dat", list);
     FAIL() << "no error";
   } catch (const platform::RuntimeError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot open \"" +
-                                             (folder_ / "nothere/setting.dat").string() +
-                                             "\" for writing: No such file or directory");
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot open \"" + (folder_ / "nothere" / "setting.dat").string() +
+                  "\" for writing: " + orvanta_test::MissingFolderReason());
   }
   EXPECT_FALSE(std::filesystem::exists(folder_ / "nothere"));
   EXPECT_EQ(platform::FreeFile(), 1);

@@ -48,9 +48,4 @@ TEST(ClearAttributes, AMissingFileRaises) {
   }
 }
 
-TEST(ProgramFolder, IsTheRealFolderOfTheRunningProgram) {
-  const std::string expected = std::filesystem::canonical(ORVANTA_TEST_BINARY_DIR).string();
-  EXPECT_EQ(platform::ToUtf8(platform::ProgramFolder()), expected);
-}
-
 }  // namespace

@@ -1,0 +1,59 @@
+// File attributes and the program's folder on Windows.
+#include <windows.h>
+
+#include <optional>
+
+#include "platform/app/app.h"
+#include "platform/files/files.h"
+#include "platform/files/os_error.h"
+#include "platform/files/program_folder_override.h"
+#include "platform/files/user_store.h"
+#include "platform/files/wide_path.h"
+#include "platform/files/windows_error.h"
+
+namespace platform {
+
+void ClearAttributes(const Text& path) {
+  constexpr std::string_view kAction = "Cannot clear the attributes of";
+  OsPathFor(path, kAction, "");  // a NUL in the path is refused before the store looks at it
+  const std::optional<Text> target = PathToChange(path);
+  const Text& used = target ? *target : path;
+  const std::string os_path = OsPathFor(used, kAction, "");
+  if (!target) {
+    // A default that the protected folder of an installed copy holds stays as it is: the user
+    // may not change it, and the next save goes to the user's own copy. It must still exist.
+    if (GetFileAttributesW(ToWidePath(used).c_str()) == INVALID_FILE_ATTRIBUTES) {
+      ThrowWindowsError(kAction, os_path, "", GetLastError());
+    }
+    return;
+  }
+  // Normal is the absence of read-only, hidden, system and archive; the call fails for a file
+  // that does not exist, as the caller expects.
+  if (!SetFileAttributesW(ToWidePath(used).c_str(), FILE_ATTRIBUTE_NORMAL)) {
+    ThrowWindowsError(kAction, os_path, "", GetLastError());
+  }
+}
+
+Text ProgramFolder() {
+  if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();
+  std::wstring file(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size()));
+    if (length == 0) {
+      throw RuntimeError("Cannot find the program file: " + WindowsErrorMessage(GetLastError()));
+    }
+    if (length < file.size()) {
+      file.resize(length);
+      break;
+    }
+    file.resize(file.size() * 2);  // cut short: try again with more room
+  }
+  const std::size_t cut = file.rfind(L'\\');
+  if (cut == std::wstring::npos) return Text(file.begin(), file.end());
+  // The root folder keeps its separator: "C:" alone would name the drive's current folder.
+  const bool root = cut == 2 && file[1] == L':';
+  const std::wstring folder = file.substr(0, root ? cut + 1 : cut);
+  return Text(folder.begin(), folder.end());
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+// Numbered sequential line files: the file-number table and the line format, the same on every
+// system. The OS calls are in line_files_<system>.cpp.
+//
+// A file opened for reading is taken in whole at Open and the OS file is closed at once: a
+// later write into the same file, by a call nested in a yield for instance, cannot change what
+// the reader goes on reading. Every line written goes to the OS at once, without a buffer of
+// our own, so a program that ends in the middle of a write leaves the lines written so far and
+// never writes an old buffer over what someone else wrote since.
+
+#include <map>
+#include <string>
+
+#include "platform/app/app.h"
+#include "platform/files/files.h"
+#include "platform/files/line_files_os.h"
+#include "platform/files/os_error.h"
+#include "platform/files/user_store.h"
+
+namespace platform {
+namespace {
+
+// As many as the Windows runtime hands out.
+constexpr int kHighestFileNumber = 255;
+
+struct OpenFile {
+  FileMode mode = FileMode::kInput;
+  std::string os_path;
+  std::string content;                   // kInput: the whole file
+  std::size_t position = 0;              // kInput: where the next line starts
+  line_files::OutputHandle output = -1;  // kOutput
+};
+
+std::map<int, OpenFile>& OpenFiles() {
+  static std::map<int, OpenFile> files;
+  return files;
+}
+
+std::string FileNumberText(int handle) { return "File number " + std::to_string(handle); }
+
+OpenFile& FindOpenFile(int handle, FileMode mode) {
+  auto found = OpenFiles().find(handle);
+  if (found == OpenFiles().end()) throw RuntimeError(FileNumberText(handle) + " is not open");
+  if (found->second.mode != mode) {
+    throw RuntimeError(FileNumberText(handle) + " is not open for " +
+                       (mode == FileMode::kInput ? "reading" : "writing") + " (\"" +
+                       found->second.os_path + "\")");
+  }
+  return found->second;
+}
+
+}  // namespace
+
+int FreeFile() {
+  for (int handle = 1; handle <= kHighestFileNumber; ++handle) {
+    if (!OpenFiles().contains(handle)) return handle;
+  }
+  throw RuntimeError("Too many files are open: no file number is free");
+}
+
+void Open(const Text& path, FileMode mode, int handle) {
+  const std::string_view detail = mode == FileMode::kInput ? " for reading" : " for writing";
+  const std::string os_path = OsPathFor(path, "Cannot open", detail);
+  if (handle < 1 || handle > kHighestFileNumber) {
+    ThrowFileError("Cannot open", os_path, detail, "Bad file number " + std::to_string(handle));
+  }
+  if (auto open_file = OpenFiles().find(handle); open_file != OpenFiles().end()) {
+    ThrowFileError(
+        "Cannot open", os_path, detail,
+        FileNumberText(handle) + " is already open for \"" + open_file->second.os_path + "\"");
+  }
+
+  // The file of an installed copy may be the user's own copy of it (user_store.h); errors name
+  // the file really used.
+  const Text used = mode == FileMode::kInput ? PathToRead(path) : PathToWrite(path);
+  OpenFile file;
+  file.mode = mode;
+  file.os_path = OsPathFor(used, "Cannot open", detail);
+  if (mode == FileMode::kInput) {
+    file.content = line_files::ReadWholeFile(used, file.os_path);
+  } else {
+    file.output = line_files::CreateForWriting(used, file.os_path, detail);
+  }
+  OpenFiles().emplace(handle, std::move(file));
+}
+
+bool Eof(int handle) {
+  const OpenFile& file = FindOpenFile(handle, FileMode::kInput);
+  return file.position >= file.content.size();
+}
+
+Text LineInput(int handle) {
+  OpenFile& file = FindOpenFile(handle, FileMode::kInput);
+  const std::string& content = file.content;
+  if (file.position >= content.size()) {
+    ThrowFileError("Cannot read", file.os_path, "", "Input past end of file");
+  }
+  std::size_t end = content.find('\r', file.position);
+  if (end == std::string::npos) end = content.size();
+  const std::string_view line(content.data() + file.position, end - file.position);
+  file.position = end;
+  if (file.position < content.size()) {
+    ++file.position;  // the CR
+    if (file.position < content.size() && content[file.position] == '\n') ++file.position;
+  }
+  return FromCodePage(line);
+}
+
+void PrintLine(int handle, const Text& line) {
+  const OpenFile& file = FindOpenFile(handle, FileMode::kOutput);
+  std::string bytes = ToCodePage(line);
+  bytes += "\r\n";
+  line_files::WriteAll(file.output, file.os_path, bytes);
+}
+
+void Close(int handle) {
+  auto found = OpenFiles().find(handle);
+  if (found == OpenFiles().end()) throw RuntimeError(FileNumberText(handle) + " is not open");
+  const OpenFile file = std::move(found->second);
+  OpenFiles().erase(found);
+  // The number is free from here on, whatever the OS says about the close.
+  if (file.mode == FileMode::kOutput) line_files::CloseOutput(file.output, file.os_path);
+}
+
+}  // namespace platform

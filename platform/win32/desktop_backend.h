@@ -1,0 +1,32 @@
+// The message loop's services on the Windows desktop: DoEvents, End, the message box and the
+// screens.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/app/app.h"
+#include "platform/win32/pixel_scale.h"
+
+namespace platform::win32 {
+
+class DesktopBackend final : public AppBackend {
+ public:
+  explicit DesktopBackend(const PixelScale& scale) : scale_(scale) {}
+
+  // The window that message boxes belong to, or nullptr.
+  void SetOwner(HWND owner) { owner_ = owner; }
+  // True once the desktop has asked the program to quit (the window was closed from outside).
+  bool QuitRequested() const { return quit_requested_; }
+
+  void DoEvents() override;
+  [[noreturn]] void End(int status) override;
+  int MsgBox(const Text& prompt, int style, const Text& title) override;
+  std::vector<ScreenArea> Screens() override;
+
+ private:
+  const PixelScale& scale_;
+  HWND owner_ = nullptr;
+  bool quit_requested_ = false;
+};
+
+}  // namespace platform::win32

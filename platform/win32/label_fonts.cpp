@@ -1,0 +1,34 @@
+#include "platform/win32/label_fonts.h"
+
+#include <algorithm>
+
+namespace platform::win32 {
+
+LabelFonts::~LabelFonts() {
+  for (const auto& [label, font] : fonts_) DeleteObject(font);
+}
+
+HFONT LabelFonts::FontOf(const Label& label) {
+  for (const auto& [known, font] : fonts_) {
+    if (known == &label) return font;
+  }
+  LOGFONTW spec{};
+  // A negative height asks for the character height rather than the cell height: 24 points
+  // are 32 pixels of character at 96 DPI.
+  spec.lfHeight = -scale_.FontPixels(label.Font().points);
+  spec.lfWeight = FW_NORMAL;
+  spec.lfCharSet = ANSI_CHARSET;
+  spec.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  spec.lfQuality = DEFAULT_QUALITY;
+  spec.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  const Text& name = label.Font().name;
+  const std::size_t length = std::min<std::size_t>(name.size(), LF_FACESIZE - 1);
+  std::copy_n(name.begin(), length, spec.lfFaceName);
+  HFONT font = CreateFontIndirectW(&spec);
+  if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  fonts_.emplace_back(&label, font);
+  return font;
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,31 @@
+// The fonts of a form's labels as GDI fonts, made once per label and kept for the window's life.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/forms/label.h"
+#include "platform/win32/pixel_scale.h"
+
+namespace platform::win32 {
+
+class LabelFonts {
+ public:
+  explicit LabelFonts(const PixelScale& scale) : scale_(scale) {}
+  ~LabelFonts();
+  LabelFonts(const LabelFonts&) = delete;
+  LabelFonts& operator=(const LabelFonts&) = delete;
+
+  // The label's face at its size in points: normal weight, upright, in the Western (ANSI)
+  // character set, as the labels were designed. The system picks a stand-in for a face it does
+  // not have.
+  HFONT FontOf(const Label& label);
+
+ private:
+  const PixelScale& scale_;
+  std::vector<std::pair<const Label*, HFONT>> fonts_;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,124 @@
+#include "platform/win32/picture.h"
+
+#include <gdiplus.h>
+#include <objidl.h>
+#include <shlwapi.h>
+
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/app/app.h"
+
+namespace platform::win32 {
+namespace {
+
+// GDI+ is needed only while the picture is decoded: the result is a plain GDI bitmap.
+class GdiplusSession {
+ public:
+  GdiplusSession() {
+    Gdiplus::GdiplusStartupInput input;
+    ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
+  }
+  ~GdiplusSession() {
+    if (ok_) Gdiplus::GdiplusShutdown(token_);
+  }
+  GdiplusSession(const GdiplusSession&) = delete;
+  GdiplusSession& operator=(const GdiplusSession&) = delete;
+  bool Ok() const { return ok_; }
+
+ private:
+  ULONG_PTR token_ = 0;
+  bool ok_ = false;
+};
+
+[[noreturn]] void PictureError(const char* reason) {
+  throw RuntimeError(std::string("The sign picture cannot be shown: ") + reason);
+}
+
+}  // namespace
+
+Picture::Picture(std::span<const std::uint8_t> gif) {
+  if (gif.empty()) return;
+  if (gif.size() > UINT_MAX) PictureError("the picture data are too large");
+  const GdiplusSession session;
+  if (!session.Ok()) PictureError("GDI+ did not start");
+  // The stream copies the bytes; nothing is read from disk.
+  IStream* stream = SHCreateMemStream(gif.data(), static_cast<UINT>(gif.size()));
+  if (stream == nullptr) PictureError("out of memory");
+  Gdiplus::GpBitmap* decoded = nullptr;
+  const Gdiplus::Status status = Gdiplus::DllExports::GdipCreateBitmapFromStream(stream, &decoded);
+  stream->Release();
+  if (status != Gdiplus::Ok || decoded == nullptr) PictureError("GDI+ cannot decode it");
+  UINT width = 0;
+  UINT height = 0;
+  Gdiplus::DllExports::GdipGetImageWidth(decoded, &width);
+  Gdiplus::DllExports::GdipGetImageHeight(decoded, &height);
+  // Pixels that the picture might leave transparent show the white ground.
+  const Gdiplus::ARGB white = 0xFFFFFFFF;
+  const Gdiplus::Status made =
+      Gdiplus::DllExports::GdipCreateHBITMAPFromBitmap(decoded, &bitmap_, white);
+  Gdiplus::DllExports::GdipDisposeImage(decoded);
+  if (made != Gdiplus::Ok || bitmap_ == nullptr) {
+    bitmap_ = nullptr;
+    PictureError("GDI+ cannot make a bitmap of it");
+  }
+  width_ = static_cast<int>(width);
+  height_ = static_cast<int>(height);
+}
+
+Picture::~Picture() {
+  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+}
+
+Picture::Picture(Picture&& other) noexcept
+    : bitmap_(std::exchange(other.bitmap_, nullptr)),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)) {}
+
+Picture& Picture::operator=(Picture&& other) noexcept {
+  if (this != &other) {
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    bitmap_ = std::exchange(other.bitmap_, nullptr);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+  }
+  return *this;
+}
+
+HICON IconFromIco(std::span<const std::uint8_t> ico, int size) {
+  // An ICO file: a 6-byte header (reserved 0, type 1, count), then 16 bytes per image: width,
+  // height (0 means 256), colours, reserved, planes, bit count, byte size and file offset.
+  constexpr std::size_t kHeader = 6;
+  constexpr std::size_t kEntry = 16;
+  auto word = [&](std::size_t at) { return static_cast<unsigned>(ico[at] | ico[at + 1] << 8); };
+  auto dword = [&](std::size_t at) {
+    return static_cast<std::size_t>(word(at)) | static_cast<std::size_t>(word(at + 2)) << 16;
+  };
+  if (ico.size() < kHeader || word(0) != 0 || word(2) != 1) return nullptr;
+  const std::size_t count = word(4);
+  if (ico.size() < kHeader + count * kEntry) return nullptr;
+
+  std::size_t best = count;
+  int best_distance = INT_MAX;
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::size_t entry = kHeader + n * kEntry;
+    const int width = ico[entry] == 0 ? 256 : ico[entry];
+    const std::size_t bytes = dword(entry + 8);
+    const std::size_t offset = dword(entry + 12);
+    if (offset > ico.size() || bytes > ico.size() - offset || bytes == 0) continue;
+    const int distance = std::abs(width - size);
+    if (distance < best_distance) {
+      best = n;
+      best_distance = distance;
+    }
+  }
+  if (best == count) return nullptr;
+  const std::size_t entry = kHeader + best * kEntry;
+  // The system takes the image's bytes as a resource would hold them; it copies them.
+  auto* image = const_cast<std::uint8_t*>(ico.data() + dword(entry + 12));
+  return CreateIconFromResourceEx(image, static_cast<DWORD>(dword(entry + 8)), TRUE, 0x00030000,
+                                  size, size, LR_DEFAULTCOLOR);
+}
+
+}  // namespace platform::win32

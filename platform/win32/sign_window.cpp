@@ -1,0 +1,330 @@
+#include "platform/win32/sign_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/app/app.h"
+#include "platform/win32/wide_text.h"
+
+namespace platform::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"OrvantaSign";
+
+int HeldButtons(WPARAM key_state) {
+  int buttons = 0;
+  if (key_state & MK_LBUTTON) buttons |= kLeftButton;
+  if (key_state & MK_RBUTTON) buttons |= kRightButton;
+  if (key_state & MK_MBUTTON) buttons |= kMiddleButton;
+  return buttons;
+}
+
+int ShiftOf(WPARAM key_state) {
+  int shift = 0;
+  if (key_state & MK_SHIFT) shift |= kShiftKey;
+  if (key_state & MK_CONTROL) shift |= kCtrlKey;
+  if (GetKeyState(VK_MENU) < 0) shift |= kAltKey;
+  return shift;
+}
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW window_class{};
+  if (GetClassInfoExW(instance, kClassName, &window_class)) return;
+  window_class.cbSize = sizeof window_class;
+  // CS_DBLCLKS: the system turns a second click within its double-click time and area into a
+  // double-click message in place of the second press.
+  window_class.style = CS_DBLCLKS;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.lpszClassName = kClassName;
+  RegisterClassExW(&window_class);
+}
+
+}  // namespace
+
+SignWindow::SignWindow(Form& form, const PixelScale& scale, PaintLog& paint_log,
+                       std::function<void(UINT_PTR)> on_timer)
+    : form_(form),
+      scale_(scale),
+      paint_log_(paint_log),
+      on_timer_(std::move(on_timer)),
+      router_(form),
+      fonts_(scale) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterWindowClass(instance, Procedure);
+  const RECT place = PlaceInPixels();
+  // A popup has no frame, title bar or system buttons; a tool window gets no task-bar button.
+  // The window procedure learns the handle with the first message of creation; a creation that
+  // fails later still returns none.
+  HWND made = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, Wide(form.Caption()), WS_POPUP,
+                              place.left, place.top, place.right - place.left,
+                              place.bottom - place.top, nullptr, nullptr, instance, this);
+  if (made == nullptr) throw RuntimeError("The sign's window cannot be created.");
+  window_ = made;
+}
+
+SignWindow::~SignWindow() {
+  if (window_ != nullptr) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  if (back_dc_ != nullptr) {
+    SelectObject(back_dc_, back_dc_default_);
+    DeleteDC(back_dc_);
+  }
+  if (back_bitmap_ != nullptr) DeleteObject(back_bitmap_);
+  if (picture_dc_ != nullptr) {
+    if (picture_dc_default_ != nullptr) SelectObject(picture_dc_, picture_dc_default_);
+    DeleteDC(picture_dc_);
+  }
+  if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+  if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+}
+
+RECT SignWindow::PlaceInPixels() const {
+  const int left = scale_.ToPixels(form_.Left());
+  const int top = scale_.ToPixels(form_.Top());
+  const int width = std::max(1, scale_.ToPixels(form_.Width()));
+  const int height = std::max(1, scale_.ToPixels(form_.Height()));
+  return RECT{left, top, left + width, top + height};
+}
+
+RECT SignWindow::LabelBox(const Label& label, float top) const {
+  const int left = scale_.ToPixels(label.Left());
+  const int top_pixels = scale_.ToPixels(top);
+  return RECT{left, top_pixels, left + scale_.ToPixels(label.Width()),
+              top_pixels + scale_.ToPixels(label.Height())};
+}
+
+void SignWindow::ShowForm() {
+  TakePicture();
+  TakeIcon();
+  SetWindowTextW(window_, Wide(form_.Caption()));
+  FollowForm();
+  // The window stands exactly at its place, also partly off the screen: Windows does not move
+  // a popup onto the screen. The first paint is done before this returns.
+  ShowWindow(window_, SW_SHOW);
+  UpdateWindow(window_);
+}
+
+void SignWindow::FollowForm() {
+  const RECT place = PlaceInPixels();
+  SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SignWindow::DamageLabel(const Label& label, float top) {
+  RECT client{};
+  GetClientRect(window_, &client);
+  const RECT box = LabelBox(label, top);
+  RECT area{};
+  // Only the label's old and new boxes are painted again, not the whole window.
+  if (IntersectRect(&area, &box, &client)) InvalidateRect(window_, &area, FALSE);
+}
+
+void SignWindow::TakePicture() {
+  const std::span<const std::uint8_t> gif = form_.Picture();
+  if (gif.data() == picture_source_ && picture_dc_ != nullptr) return;
+  // Decoded when the form is shown, so that a damaged picture is reported by the handler that
+  // showed it.
+  Picture decoded(gif);
+  picture_source_ = gif.data();
+  if (picture_dc_ == nullptr) picture_dc_ = CreateCompatibleDC(nullptr);
+  // The old bitmap leaves the DC before it is deleted.
+  if (picture_dc_default_ != nullptr) {
+    SelectObject(picture_dc_, picture_dc_default_);
+    picture_dc_default_ = nullptr;
+  }
+  picture_ = std::move(decoded);
+  if (!picture_.Empty()) picture_dc_default_ = SelectObject(picture_dc_, picture_.Bitmap());
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SignWindow::TakeIcon() {
+  const std::span<const std::uint8_t> ico = form_.Icon();
+  if (ico.data() == icon_source_) return;
+  icon_source_ = ico.data();
+  HICON big = IconFromIco(ico, GetSystemMetrics(SM_CXICON));
+  HICON small = IconFromIco(ico, GetSystemMetrics(SM_CXSMICON));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+  if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+  big_icon_ = big;
+  small_icon_ = small;
+}
+
+void SignWindow::FitBackBuffer(HDC window_dc, int width, int height) {
+  if (back_dc_ != nullptr && width == back_width_ && height == back_height_) return;
+  if (back_dc_ == nullptr) {
+    back_dc_ = CreateCompatibleDC(window_dc);
+    // Labels are drawn as letters only, over whatever lies beneath.
+    SetBkMode(back_dc_, TRANSPARENT);
+  }
+  HBITMAP bitmap = CreateCompatibleBitmap(window_dc, std::max(1, width), std::max(1, height));
+  HGDIOBJ previous = SelectObject(back_dc_, bitmap);
+  if (back_bitmap_ == nullptr) {
+    back_dc_default_ = previous;
+  } else {
+    DeleteObject(back_bitmap_);
+  }
+  back_bitmap_ = bitmap;
+  back_width_ = width;
+  back_height_ = height;
+}
+
+int SignWindow::Compose(HRGN area) {
+  SelectClipRgn(back_dc_, area);
+  RECT bounds{};
+  GetRgnBox(area, &bounds);
+  FillRect(back_dc_, &bounds, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  if (!picture_.Empty()) {
+    // 1:1 in pixels from the top-left corner; what lies beyond the window is cut off.
+    BitBlt(back_dc_, 0, 0, picture_.Width(), picture_.Height(), picture_dc_, 0, 0, SRCCOPY);
+  }
+  SetTextColor(back_dc_, GetSysColor(COLOR_BTNTEXT));
+  int labels_drawn = 0;
+  for (const Label* label : form_.Labels()) {
+    RECT box = LabelBox(*label, label->Top());
+    if (!RectInRegion(area, &box)) continue;
+    const Text& text = label->Caption();
+    SelectObject(back_dc_, fonts_.FontOf(*label));
+    // The system's own layout for a fixed box: from the box's corner, broken at blanks, cut off
+    // at the box's edges. Each label is drawn once per paint, so no letter is drawn twice over
+    // itself.
+    DrawTextW(back_dc_, Wide(text), static_cast<int>(text.size()), &box,
+              DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    ++labels_drawn;
+  }
+  SelectClipRgn(back_dc_, nullptr);
+  return labels_drawn;
+}
+
+void SignWindow::Paint() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  HRGN area = CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetUpdateRgn(window_, area, FALSE);
+  PAINTSTRUCT paint{};
+  HDC window_dc = BeginPaint(window_, &paint);
+  const bool new_buffer =
+      back_dc_ == nullptr || client.right != back_width_ || client.bottom != back_height_;
+  FitBackBuffer(window_dc, client.right, client.bottom);
+  // A new back buffer holds nothing yet, so it is composed whole.
+  bool full = new_buffer || kind == NULLREGION || kind == ERROR;
+  if (full) {
+    SetRectRgn(area, 0, 0, client.right, client.bottom);
+  } else {
+    RECT bounds{};
+    GetRgnBox(area, &bounds);
+    full = kind == SIMPLEREGION && EqualRect(&bounds, &client);
+  }
+  const int labels_drawn = Compose(area);
+  DeleteObject(area);
+  BitBlt(window_dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
+         paint.rcPaint.bottom - paint.rcPaint.top, back_dc_, paint.rcPaint.left, paint.rcPaint.top,
+         SRCCOPY);
+  EndPaint(window_, &paint);
+  paint_log_.Paint(full, labels_drawn);
+}
+
+void SignWindow::Mouse(MouseAction action, int button, WPARAM key_state) {
+  const bool pressing = action == MouseAction::kPress || action == MouseAction::kDoubleClick;
+  // A press captures the mouse: its window gets every mouse message up to the release of the
+  // last held button, wherever the pointer goes.
+  if (pressing && GetCapture() != window_) SetCapture(window_);
+  // From the pointer's place on the screen and the window's place in the model: the events of
+  // a drag that has just moved the window then agree with the model, whatever the system has
+  // done with the window meanwhile.
+  const DWORD at = GetMessagePos();
+  const double twips_per_pixel = scale_.TwipsPerPixel();
+  const auto x = static_cast<float>(GET_X_LPARAM(at) * twips_per_pixel - form_.Left());
+  const auto y = static_cast<float>(GET_Y_LPARAM(at) * twips_per_pixel - form_.Top());
+  const int shift = ShiftOf(key_state);
+  const int buttons = action == MouseAction::kMove ? HeldButtons(key_state) : button;
+  if (action == MouseAction::kRelease && HeldButtons(key_state) == 0 && GetCapture() == window_) {
+    ReleaseCapture();
+  }
+  RunHandler(form_.Caption(), [&] { router_.Deliver(action, buttons, shift, x, y); });
+}
+
+void SignWindow::Moved(const WINDOWPOS& place) {
+  if (place.flags & SWP_NOMOVE) return;
+  const RECT ours = PlaceInPixels();
+  // Our own moves report the place we set, and the model keeps its exact twips. A place that
+  // differs was chosen by someone else, and the desktop's word is the one that counts.
+  if (place.x == ours.left && place.y == ours.top) return;
+  form_.MovedByDesktop(static_cast<float>(scale_.ToTwips(place.x)),
+                       static_cast<float>(scale_.ToTwips(place.y)));
+}
+
+LRESULT CALLBACK SignWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    auto* creator = static_cast<SignWindow*>(create->lpCreateParams);
+    // The messages of creation come before CreateWindowExW returns the handle.
+    creator->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
+  }
+  auto* self = reinterpret_cast<SignWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT SignWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers every pixel
+    case WM_TIMER:
+      on_timer_(wparam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      Mouse(MouseAction::kPress, kLeftButton, wparam);
+      return 0;
+    case WM_RBUTTONDOWN:
+      Mouse(MouseAction::kPress, kRightButton, wparam);
+      return 0;
+    case WM_MBUTTONDOWN:
+      Mouse(MouseAction::kPress, kMiddleButton, wparam);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      Mouse(MouseAction::kDoubleClick, kLeftButton, wparam);
+      return 0;
+    case WM_RBUTTONDBLCLK:
+      Mouse(MouseAction::kDoubleClick, kRightButton, wparam);
+      return 0;
+    case WM_MBUTTONDBLCLK:
+      Mouse(MouseAction::kDoubleClick, kMiddleButton, wparam);
+      return 0;
+    case WM_LBUTTONUP:
+      Mouse(MouseAction::kRelease, kLeftButton, wparam);
+      return 0;
+    case WM_RBUTTONUP:
+      Mouse(MouseAction::kRelease, kRightButton, wparam);
+      return 0;
+    case WM_MBUTTONUP:
+      Mouse(MouseAction::kRelease, kMiddleButton, wparam);
+      return 0;
+    case WM_MOUSEMOVE:
+      Mouse(MouseAction::kMove, 0, wparam);
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      Moved(*reinterpret_cast<const WINDOWPOS*>(lparam));
+      break;
+    case WM_DESTROY:
+      // Closed by the desktop: the message loop ends, and nothing is saved.
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,79 @@
+// The native window that shows a form: a borderless popup without a task-bar button that paints
+// the white ground, the picture and the labels through a back buffer, and turns the mouse's
+// messages into calls of the form's handlers.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "platform/forms/form.h"
+#include "platform/forms/mouse_router.h"
+#include "platform/win32/label_fonts.h"
+#include "platform/win32/paint_log.h"
+#include "platform/win32/picture.h"
+#include "platform/win32/pixel_scale.h"
+
+namespace platform::win32 {
+
+class SignWindow {
+ public:
+  // Creates the window, hidden, at the form's place. Ticks of window timers go to `on_timer`
+  // with the timer's id.
+  SignWindow(Form& form, const PixelScale& scale, PaintLog& paint_log,
+             std::function<void(UINT_PTR)> on_timer);
+  ~SignWindow();
+  SignWindow(const SignWindow&) = delete;
+  SignWindow& operator=(const SignWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+
+  // Takes the form's caption, picture and icon, puts the window at the form's place and shows
+  // it, painted.
+  void ShowForm();
+  // Moves the window to the form's Left and Top (and size).
+  void FollowForm();
+  // Marks the label's box with its Top at `top` twips for repainting.
+  void DamageLabel(const Label& label, float top);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+
+  RECT PlaceInPixels() const;
+  RECT LabelBox(const Label& label, float top) const;
+  void TakePicture();
+  void TakeIcon();
+  void Paint();
+  // Paints `area` of the back buffer: ground, picture, then every label that reaches into it.
+  // Returns how many labels were drawn.
+  int Compose(HRGN area);
+  void FitBackBuffer(HDC window_dc, int width, int height);
+  void Mouse(MouseAction action, int button, WPARAM key_state);
+  void Moved(const WINDOWPOS& place);
+
+  Form& form_;
+  const PixelScale& scale_;
+  PaintLog& paint_log_;
+  std::function<void(UINT_PTR)> on_timer_;
+  MouseRouter router_;
+  LabelFonts fonts_;
+  HWND window_ = nullptr;
+
+  const std::uint8_t* picture_source_ = nullptr;
+  Picture picture_;
+  HDC picture_dc_ = nullptr;
+  HGDIOBJ picture_dc_default_ = nullptr;  // the DC's own bitmap while the picture is selected
+  const std::uint8_t* icon_source_ = nullptr;
+  HICON big_icon_ = nullptr;
+  HICON small_icon_ = nullptr;
+
+  // The whole window as last composed; paints copy from it, so nothing flickers.
+  HDC back_dc_ = nullptr;
+  HBITMAP back_bitmap_ = nullptr;
+  HGDIOBJ back_dc_default_ = nullptr;
+  int back_width_ = 0;
+  int back_height_ = 0;
+};
+
+}  // namespace platform::win32

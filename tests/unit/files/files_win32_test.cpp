@@ -1,0 +1,141 @@
+// The Windows side of the file services: what the listing shows, what clearing the attributes
+// does, and the system's own words in error messages.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/app/app.h"
+#include "platform/files/files.h"
+#include "tests/unit/files/temp_folder.h"
+#include "tests/unit/files/win32_attributes.h"
+#include "tests/unit/test_system.h"
+
+namespace {
+
+using orvanta_test::Marks;
+using orvanta_test::SetAttributes;
+using platform::Text;
+
+std::vector<std::string> Listed(const Text& pattern) {
+  std::vector<std::string> names;
+  for (Text name = platform::Dir(pattern); !name.empty(); name = platform::Dir()) {
+    names.push_back(platform::ToUtf8(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+template <typename Action>
+std::string ErrorOf(Action&& action) {
+  try {
+    action();
+  } catch (const platform::RuntimeError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+struct AttributeCase {
+  const char* name;
+  DWORD attributes;
+  bool listed;
+};
+
+// Files of every kind of mark; the listing shows what a plain directory listing shows.
+const AttributeCase kFiles[] = {
+    {"plain.dat", 0, true},
+    {"readonly.dat", FILE_ATTRIBUTE_READONLY, true},
+    {"archive.dat", FILE_ATTRIBUTE_ARCHIVE, true},
+    {"hidden.dat", FILE_ATTRIBUTE_HIDDEN, false},
+    {"system.dat", FILE_ATTRIBUTE_SYSTEM, false},
+    {"both.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, false},
+    {"readonly-hidden.dat", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, false},
+};
+
+TEST(Win32Listing, HiddenAndSystemFilesAndFoldersAreNotListedAndKeepTheirMarks) {
+  orvanta_test::TempFolder folder;
+  std::vector<std::string> expected;
+  for (const AttributeCase& c : kFiles) {
+    folder.Write(c.name, "12\r\n");
+    SetAttributes(folder / c.name, c.attributes == 0 ? FILE_ATTRIBUTE_NORMAL : c.attributes);
+    if (c.listed) expected.push_back(c.name);
+  }
+  std::filesystem::create_directory(folder / "folder.dat");
+  std::sort(expected.begin(), expected.end());
+
+  EXPECT_EQ(Listed(folder.Text("*.dat")), expected);
+  for (const AttributeCase& c : kFiles) {
+    EXPECT_EQ(Marks(folder / c.name), c.attributes & ~FILE_ATTRIBUTE_ARCHIVE) << c.name;
+  }
+}
+
+TEST(Win32Listing, TheSystemMatchesThePattern) {
+  orvanta_test::TempFolder folder;
+  for (const char* name : {"setting.dat", "s1.dat", "s22.dat", "noext"}) folder.Write(name, "");
+  struct Case {
+    Text pattern;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {folder.Text("SETTING.DAT"), {"setting.dat"}},  // letter case does not count
+      {folder.Text("s?.dat"), {"s1.dat"}},
+      {folder.Text("s*.dat"), {"s1.dat", "s22.dat", "setting.dat"}},
+      {folder.Text("*.*"), {"noext", "s1.dat", "s22.dat", "setting.dat"}},
+      {folder.Text() + u"/setting.dat", {"setting.dat"}},  // either separator
+      {folder.Text("missing.dat"), {}},
+      {folder.Text("nothere\\*.dat"), {}},  // a missing folder holds no names
+      {folder.Text() + u"\\", {}},
+      {u"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Listed(c.pattern), c.names) << platform::ToUtf8(c.pattern);
+}
+
+TEST(Win32ClearAttributes, LeavesAPlainFileThatCanBeWrittenAgain) {
+  orvanta_test::TempFolder folder;
+  for (const AttributeCase& c : kFiles) {
+    folder.Write(c.name, "12\r\n");
+    SetAttributes(folder / c.name, c.attributes | FILE_ATTRIBUTE_ARCHIVE);
+    platform::ClearAttributes(folder.Text(c.name));
+    EXPECT_EQ(Marks(folder / c.name), 0u) << c.name;
+    EXPECT_EQ(folder.Read(c.name), "12\r\n") << c.name;
+  }
+}
+
+// Messages name the file in Windows form, the operation, and the reason in the system's words.
+TEST(Win32FileErrors, NameTheFileTheOperationAndTheSystemsReason) {
+  orvanta_test::TempFolder folder;
+  std::filesystem::create_directory(folder / "folder.dat");
+  const std::string where = folder.path().string() + "\\";
+  struct Case {
+    const char* label;
+    std::string message;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"clear a missing file",
+       ErrorOf([&] { platform::ClearAttributes(folder.Text() + u"/missing.dat"); }),
+       "Cannot clear the attributes of \"" + where +
+           "missing.dat\": " + orvanta_test::SystemMessage(ERROR_FILE_NOT_FOUND)},
+      {"read a missing file",
+       ErrorOf([&] { platform::Open(folder.Text("missing.dat"), platform::FileMode::kInput, 1); }),
+       "Cannot open \"" + where +
+           "missing.dat\" for reading: " + orvanta_test::SystemMessage(ERROR_FILE_NOT_FOUND)},
+      {"write into a missing folder", ErrorOf([&] {
+         platform::Open(folder.Text("nothere\\setting.dat"), platform::FileMode::kOutput, 1);
+       }),
+       "Cannot open \"" + where + "nothere\\setting.dat\" for writing: " +
+           orvanta_test::SystemMessage(ERROR_PATH_NOT_FOUND)},
+      {"write over a folder",
+       ErrorOf([&] { platform::Open(folder.Text("folder.dat"), platform::FileMode::kOutput, 1); }),
+       "Cannot open \"" + where +
+           "folder.dat\" for writing: " + orvanta_test::SystemMessage(ERROR_ACCESS_DENIED)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.message, c.expected) << c.label;
+  EXPECT_EQ(platform::FreeFile(), 1);  // no failed open holds a number
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The Windows program under wine on a private Xvfb, driven like the Linux program. The program
+// and the probe are found through ORVANTA_WINDOWS_PROGRAM and ORVANTA_WINDOWS_PROBE, else in the
+// source tree's build-windows/. Without the program the tests are skipped. The wine prefix
+// (WINEPREFIX, WINEDEBUG) comes from the environment.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tests/harness/desktop_test.h"
+
+namespace wine_test {
+
+// A Japanese Windows: wine takes the user's locale and code page from LANG.
+inline constexpr char kJapaneseLocale[] = "LANG=ja_JP.UTF-8";
+
+class WineTest : public harness::DesktopTest {
+ protected:
+  // Skips the test when the Windows program has not been built.
+  void SetUp() override;
+
+  static std::filesystem::path Program();
+  static std::filesystem::path Probe();
+
+  // Starts `exe` under wine in a Japanese locale, from a copy in the test's folder (setting.dat
+  // goes beside it), and waits until its window has been painted. Returns the window, or 0
+  // after a test failure.
+  harness::WindowId StartUnderWine(const std::filesystem::path& exe);
+
+  // Waits until Form_Load has run to its end (its second paint shows the labels that it fills
+  // after it has applied the stored place), then until the window stands at x, y; returns
+  // where it stands then.
+  harness::WindowGeometry PlaceAfterLoad(harness::WindowId window, int x, int y);
+
+  // Waits until the process shows `count` windows and returns the one that is not `known`, or
+  // 0 after a test failure.
+  harness::WindowId WaitForSecondWindow(harness::WindowId known);
+
+  // Clicks the OK button of a message box with one button.
+  void ClickOk(harness::WindowId box);
+
+  std::string SettingFileBytes() const;
+};
+
+}  // namespace wine_test
