@@ -10,13 +10,13 @@
 
 #include "platform/app/app.h"
 #include "platform/fltk/desktop_backend.h"
-#include "platform/fltk/display_scale.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/form_view.h"
 #include "platform/fltk/paint_log.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/fltk/x_errors.h"
 #include "platform/fltk/xft_dpi.h"
+#include "platform/forms/display_scale.h"
 
 namespace platform {
 namespace {
@@ -55,8 +55,7 @@ int RunOnDesktop(Form& form) {
   }
   OpenToolkitDisplay(display);
 
-  const desktop::DisplayScale scale(
-      desktop::ReadXftDpi(display).value_or(desktop::DisplayScale::kDefaultDpi));
+  const DisplayScale scale(desktop::ReadXftDpi(display).value_or(DisplayScale::kDefaultDpi));
   desktop::FontFaces faces;
   desktop::TextPainter painter(faces);
   desktop::PaintLog paint_log;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/app/app.h"
-#include "platform/fltk/display_scale.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/forms/display_scale.h"
 
 namespace platform::desktop {
 

@@ -9,13 +9,13 @@
 #include <span>
 #include <vector>
 
-#include "platform/fltk/display_scale.h"
 #include "platform/fltk/double_clicks.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/paint_log.h"
 #include "platform/fltk/text_box.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/fltk/window_buffers.h"
+#include "platform/forms/display_scale.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
 

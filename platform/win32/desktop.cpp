@@ -6,17 +6,18 @@
 #include <memory>
 
 #include "platform/app/app.h"
+#include "platform/forms/display_scale.h"
 #include "platform/win32/desktop_backend.h"
 #include "platform/win32/form_view.h"
 #include "platform/win32/paint_log.h"
-#include "platform/win32/pixel_scale.h"
+#include "platform/win32/screen_dpi.h"
 
 namespace platform {
 
 int RunOnDesktop(Form& form) {
   // The manifest declares the program DPI-aware, so the system reports the real DPI setting
   // here and does not stretch the window; the twips per pixel follow it.
-  const win32::PixelScale scale(win32::ScreenDpi());
+  const DisplayScale scale(win32::ScreenDpi());
   win32::PaintLog paint_log;
   win32::DesktopBackend backend(scale);
   AppBackend* previous = SetAppBackend(&backend);

@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include "platform/app/app.h"
-#include "platform/win32/pixel_scale.h"
+#include "platform/forms/display_scale.h"
 
 namespace platform::win32 {
 
 class DesktopBackend final : public AppBackend {
  public:
-  explicit DesktopBackend(const PixelScale& scale) : scale_(scale) {}
+  explicit DesktopBackend(const DisplayScale& scale) : scale_(scale) {}
 
   // The window that message boxes belong to, or nullptr.
   void SetOwner(HWND owner) { owner_ = owner; }
@@ -24,7 +24,7 @@ class DesktopBackend final : public AppBackend {
   std::vector<ScreenArea> Screens() override;
 
  private:
-  const PixelScale& scale_;
+  const DisplayScale& scale_;
   HWND owner_ = nullptr;
   bool quit_requested_ = false;
 };

@@ -4,7 +4,7 @@
 
 namespace platform::win32 {
 
-FormView::FormView(Form& form, const PixelScale& scale, PaintLog& paint_log)
+FormView::FormView(Form& form, const DisplayScale& scale, PaintLog& paint_log)
     : form_(form),
       paint_log_(paint_log),
       resolution_(paint_log),

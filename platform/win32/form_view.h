@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "platform/forms/display_scale.h"
 #include "platform/forms/form.h"
 #include "platform/win32/paint_log.h"
-#include "platform/win32/pixel_scale.h"
 #include "platform/win32/sign_window.h"
 #include "platform/win32/timer_resolution.h"
 
@@ -17,7 +17,7 @@ namespace platform::win32 {
 class FormView final : public FormObserver {
  public:
   // Attaches to `form`, its labels and its timers; timers that already run start ticking.
-  FormView(Form& form, const PixelScale& scale, PaintLog& paint_log);
+  FormView(Form& form, const DisplayScale& scale, PaintLog& paint_log);
   ~FormView() override;
   FormView(const FormView&) = delete;
   FormView& operator=(const FormView&) = delete;

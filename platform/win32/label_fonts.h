@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/forms/display_scale.h"
 #include "platform/forms/label.h"
-#include "platform/win32/pixel_scale.h"
 
 namespace platform::win32 {
 
 class LabelFonts {
  public:
-  explicit LabelFonts(const PixelScale& scale) : scale_(scale) {}
+  explicit LabelFonts(const DisplayScale& scale) : scale_(scale) {}
   ~LabelFonts();
   LabelFonts(const LabelFonts&) = delete;
   LabelFonts& operator=(const LabelFonts&) = delete;
@@ -24,7 +24,7 @@ class LabelFonts {
   HFONT FontOf(const Label& label);
 
  private:
-  const PixelScale& scale_;
+  const DisplayScale& scale_;
   std::vector<std::pair<const Label*, HFONT>> fonts_;
 };
 

@@ -45,7 +45,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-SignWindow::SignWindow(Form& form, const PixelScale& scale, PaintLog& paint_log,
+SignWindow::SignWindow(Form& form, const DisplayScale& scale, PaintLog& paint_log,
                        std::function<void(UINT_PTR)> on_timer)
     : form_(form),
       scale_(scale),

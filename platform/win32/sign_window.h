@@ -7,12 +7,12 @@
 
 #include <functional>
 
+#include "platform/forms/display_scale.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
 #include "platform/win32/label_fonts.h"
 #include "platform/win32/paint_log.h"
 #include "platform/win32/picture.h"
-#include "platform/win32/pixel_scale.h"
 
 namespace platform::win32 {
 
@@ -20,7 +20,7 @@ class SignWindow {
  public:
   // Creates the window, hidden, at the form's place. Ticks of window timers go to `on_timer`
   // with the timer's id.
-  SignWindow(Form& form, const PixelScale& scale, PaintLog& paint_log,
+  SignWindow(Form& form, const DisplayScale& scale, PaintLog& paint_log,
              std::function<void(UINT_PTR)> on_timer);
   ~SignWindow();
   SignWindow(const SignWindow&) = delete;
@@ -53,7 +53,7 @@ class SignWindow {
   void Moved(const WINDOWPOS& place);
 
   Form& form_;
-  const PixelScale& scale_;
+  const DisplayScale& scale_;
   PaintLog& paint_log_;
   std::function<void(UINT_PTR)> on_timer_;
   MouseRouter router_;

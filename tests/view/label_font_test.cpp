@@ -2,9 +2,9 @@
 // GoogleTest comes before the X headers, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
-#include "platform/fltk/display_scale.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/forms/display_scale.h"
 #include "tests/view/toolkit_display.h"
 
 namespace platform::desktop {

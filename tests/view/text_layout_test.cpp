@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fltk/display_scale.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/forms/display_scale.h"
 #include "platform/text/text.h"
 #include "tests/view/toolkit_display.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "platform/fltk/display_scale.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/forms/display_scale.h"
 #include "sign/layout.h"
 #include "tests/view/toolkit_display.h"
 

@@ -1,11 +1,10 @@
 // Conversion between twips, pixels and points for one display. Twips per pixel follow the
-// desktop's DPI setting, which desktops change for scaling; FLTK 1.3 scales nothing itself.
+// desktop's DPI setting (1440 twips to the inch, so 15 at 96 DPI), which desktops change for
+// scaling. Both views measure with it: FLTK 1.3 scales nothing itself, and a DPI-aware Windows
+// program is given real pixels.
 #pragma once
 
-#include <optional>
-#include <string_view>
-
-namespace platform::desktop {
+namespace platform {
 
 class DisplayScale {
  public:
@@ -33,8 +32,4 @@ class DisplayScale {
   double dpi_;
 };
 
-// Reads a DPI resource value such as "96" or "144.5"; nothing for text that is not a positive
-// number.
-std::optional<double> ParseDpi(std::string_view text);
-
-}  // namespace platform::desktop
+}  // namespace platform
