@@ -47,9 +47,25 @@ std::wstring LocalAppData() {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
+// The folder without the "\\?\" or "\\.\" that lifts the length limit, which the program's
+// path keeps when the program was started through such a path: "\\?\C:\dir" is "C:\dir", and
+// "\\?\UNC\server\share" is "\\server\share".
+std::wstring WithoutDevicePrefix(const std::wstring& folder) {
+  const bool device = folder.size() >= 4 && IsSeparator(folder[0]) && IsSeparator(folder[1]) &&
+                      (folder[2] == L'?' || folder[2] == L'.') && IsSeparator(folder[3]);
+  if (!device) return folder;
+  const std::wstring rest = folder.substr(4);
+  if (rest.size() >= 4 && CompareStringOrdinal(rest.c_str(), 3, L"UNC", 3, TRUE) == CSTR_EQUAL &&
+      IsSeparator(rest[3])) {
+    return L"\\\\" + rest.substr(4);
+  }
+  return rest;
+}
+
 // "C:\Program Files\Orvanta" gives "Program Files\Orvanta"; a network folder
 // "\\server\share\dir" gives "server\share\dir".
-std::wstring WithoutDrive(const std::wstring& folder) {
+std::wstring WithoutDrive(const std::wstring& path) {
+  const std::wstring folder = WithoutDevicePrefix(path);
   std::size_t start = 0;
   if (folder.size() >= 2 && folder[1] == L':') start = 2;
   while (start < folder.size() && IsSeparator(folder[start])) ++start;

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/app/app.h"
 #include "platform/files/files.h"
+#include "platform/files/user_store_hooks.h"
 #include "tests/unit/files/temp_folder.h"
 #include "tests/unit/files/win32_attributes.h"
 #include "tests/unit/test_system.h"
@@ -136,6 +139,32 @@ TEST(Win32FileErrors, NameTheFileTheOperationAndTheSystemsReason) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.message, c.expected) << c.label;
   EXPECT_EQ(platform::FreeFile(), 1);  // no failed open holds a number
+}
+
+// An installed copy keeps its files where Windows' own virtualization would: the folder's path
+// without its drive, under the user's VirtualStore, whichever way the program was started.
+TEST(Win32UserStore, TheMirrorIsTheFolderWithoutItsDriveUnderTheVirtualStore) {
+  const char* local = std::getenv("LOCALAPPDATA");
+  ASSERT_NE(local, nullptr);
+  const Text store = platform::FromUtf8(local) + u"\\VirtualStore";
+  struct Case {
+    Text folder;
+    Text mirror;
+  };
+  const Case cases[] = {
+      {u"C:\\Program Files\\Orvanta", store + u"\\Program Files\\Orvanta"},
+      {u"z:/tmp/orvanta", store + u"\\tmp\\orvanta"},
+      {u"C:\\", store},
+      {u"\\\\server\\share\\Orvanta", store + u"\\server\\share\\Orvanta"},
+      // Started through a path that lifts the length limit: the same folder.
+      {u"\\\\?\\C:\\Program Files\\Orvanta", store + u"\\Program Files\\Orvanta"},
+      {u"\\\\.\\C:\\Program Files\\Orvanta", store + u"\\Program Files\\Orvanta"},
+      {u"\\\\?\\UNC\\server\\share\\Orvanta", store + u"\\server\\share\\Orvanta"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::user_store::MirrorFolder(c.folder), std::optional<Text>(c.mirror))
+        << platform::ToUtf8(c.folder);
+  }
 }
 
 }  // namespace
