@@ -12,7 +12,6 @@
 #include "platform/fltk/ico_decoder.h"
 #include "platform/fltk/xsettings.h"
 #include "platform/text/text.h"
-#include "platform/view/label_fit.h"
 
 namespace platform::x11 {
 namespace {
@@ -47,20 +46,6 @@ int ShiftOf(int state) {
   return shift;
 }
 
-// Measures a label's text with the painter's layout, in the label's face.
-class PainterMeasurer final : public view::LabelMeasurer {
- public:
-  PainterMeasurer(TextPainter& painter, FaceId face) : painter_(painter), face_(face) {}
-  view::PixelSize Measure(std::u16string_view text, int pixels, int width) override {
-    const view::PixelRect taken = painter_.Measure(text, face_, pixels, width, LongWords::kKeep);
-    return view::PixelSize{taken.w, taken.h};
-  }
-
- private:
-  TextPainter& painter_;
-  FaceId face_;
-};
-
 // The window closes only when the desktop asks it to (the program then ends without saving);
 // Escape, which FLTK would also route here, does nothing.
 void CloseOnlyOnRequest(Fl_Widget* widget, void*) {
@@ -74,8 +59,8 @@ SignWindow::SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces,
     : Fl_Window(0, 0, 1, 1),
       form_(form),
       pixels_(scale),
-      faces_(faces),
       painter_(painter),
+      styles_(scale, faces, painter),
       paint_log_(paint_log),
       router_(form) {
   const view::PixelRect place = pixels_.Window(form);
@@ -227,17 +212,6 @@ void SignWindow::MarkSkipTaskbarAndPager() {
              SubstructureRedirectMask | SubstructureNotifyMask, &message);
 }
 
-const SignWindow::LabelStyle& SignWindow::StyleOf(const Label& label) {
-  for (const auto& [known, style] : label_styles_) {
-    if (known == &label) return style;
-  }
-  LabelStyle style;
-  style.face = faces_.LabelFace(ToUtf8(label.Font().name));
-  style.pixels = pixels_.Scale().FontPixels(label.Font().points);
-  label_styles_.emplace_back(&label, style);
-  return label_styles_.back().second;
-}
-
 int SignWindow::Compose(const std::vector<view::PixelRect>& areas) {
   for (const view::PixelRect& area : areas) buffers_->PaintGround(area);
   int labels_drawn = 0;
@@ -254,19 +228,10 @@ int SignWindow::Compose(const std::vector<view::PixelRect>& areas) {
   return labels_drawn;
 }
 
-int SignWindow::LabelPixels(const Label& label) {
-  const LabelStyle& style = StyleOf(label);
-  const view::PixelRect box = LabelBox(label, label.Top());
-  PainterMeasurer measurer(painter_, style.face);
-  return view::LabelFit::Pixels(measurer, label.Caption(), view::PixelSize{box.w, box.h},
-                                style.pixels,
-                                pixels_.Scale().FontPixels(view::LabelFit::kSmallestPoints));
-}
-
 void SignWindow::DrawLabel(const Label& label, const view::PixelRect& box,
                            const view::PixelRect& area) {
-  painter_.Draw(buffers_->Canvas(), label.Caption(), StyleOf(label).face, LabelPixels(label), box,
-                area, FL_FOREGROUND_COLOR, LongWords::kKeep);
+  painter_.Draw(buffers_->Canvas(), label.Caption(), styles_.Face(label),
+                styles_.Pixels(label, box), box, area, FL_FOREGROUND_COLOR, LongWords::kKeep);
 }
 
 void SignWindow::draw() {

@@ -11,6 +11,7 @@
 
 #include "platform/fltk/double_clicks.h"
 #include "platform/fltk/font_faces.h"
+#include "platform/fltk/label_styles.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/fltk/window_buffers.h"
 #include "platform/forms/display_scale.h"
@@ -39,9 +40,6 @@ class SignWindow : public Fl_Window {
   view::PixelRect LabelBox(const Label& label, float top) const {
     return pixels_.LabelBox(label, top);
   }
-  // The font size in pixels that the label's present text is drawn at: its own, or smaller
-  // where the text would not fit its box at its own size.
-  int LabelPixels(const Label& label);
 
   int handle(int event) override;
   void flush() override;
@@ -50,11 +48,6 @@ class SignWindow : public Fl_Window {
   void draw() override;
 
  private:
-  struct LabelStyle {
-    FaceId face = 0;
-    int pixels = 0;  // the label's own size
-  };
-
   void TakePicture(std::span<const std::uint8_t> gif);
   void TakeIcon(std::span<const std::uint8_t> ico);
   // Paints `areas` in the back buffer: their ground, then every label that reaches into them,
@@ -72,12 +65,11 @@ class SignWindow : public Fl_Window {
   void DrawLabel(const Label& label, const view::PixelRect& box, const view::PixelRect& area);
   void CatchUpMove(int held_buttons);
   void Deliver(MouseAction action, int button);
-  const LabelStyle& StyleOf(const Label& label);
 
   Form& form_;
   const view::FormPixels pixels_;
-  FontFaces& faces_;
   TextPainter& painter_;
+  LabelStyles styles_;
   view::PaintLog& paint_log_;
   MouseRouter router_;
   DoubleClicks double_clicks_;
@@ -88,7 +80,6 @@ class SignWindow : public Fl_Window {
   std::vector<view::PixelRect> dirty_;
   const std::uint8_t* icon_source_ = nullptr;
 
-  std::vector<std::pair<const Label*, LabelStyle>> label_styles_;
   // The request number of our last move, and whether the window is a child of the root window
   // (no window manager has put a frame around it), so that its reported place is on the screen.
   unsigned long last_move_request_ = 0;
