@@ -6,6 +6,7 @@
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "platform/files/os_error.h"
+#include "platform/files/os_path.h"
 #include "platform/files/program_folder_override.h"
 #include "platform/files/user_store.h"
 #include "platform/files/wide_path.h"

@@ -8,6 +8,7 @@
 
 #include "platform/files/listing_os.h"
 #include "platform/files/os_error.h"
+#include "platform/files/os_path.h"
 #include "platform/files/wide_path.h"
 #include "platform/files/windows_error.h"
 
