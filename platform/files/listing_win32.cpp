@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,8 @@
 namespace platform {
 namespace {
 
-class FindCloser {
- public:
-  explicit FindCloser(HANDLE find) : find_(find) {}
-  FindCloser(const FindCloser&) = delete;
-  FindCloser& operator=(const FindCloser&) = delete;
-  ~FindCloser() { FindClose(find_); }
-
- private:
-  HANDLE find_;
+struct FindCloser {
+  void operator()(HANDLE find) const { FindClose(find); }
 };
 
 constexpr std::string_view kListAction = "Cannot list";
@@ -57,7 +51,7 @@ std::vector<Text> ListMatchingFiles(const Text& pattern) {
     if (MeansNoMatch(error)) return {};
     ThrowWindowsError(kListAction, os_pattern, "", error);
   }
-  FindCloser closer(find);
+  const std::unique_ptr<void, FindCloser> closer(find);
 
   std::vector<Text> names;
   do {
