@@ -8,6 +8,7 @@
 // a program that ends in the middle of a save, or a save that fails, leaves the old content, and
 // two saves of one file never mix their lines.
 
+#include <exception>
 #include <map>
 #include <string>
 
@@ -138,7 +139,9 @@ void Close(int handle) {
   OpenFiles().erase(found);
   // The number is free from here on, whatever the OS says about the close.
   if (file.mode != FileMode::kOutput) return;
-  if (file.failed) {
+  // Closed while an error is on its way, by the clean-up of a save that the error cut short (a
+  // failed write, or a handler that raised in a yield): what was written is not the whole file.
+  if (file.failed || std::uncaught_exceptions() > 0) {
     line_files::DiscardOutput(file.output);
   } else {
     line_files::CommitOutput(file.output, file.os_path);

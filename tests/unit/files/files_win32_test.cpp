@@ -1,11 +1,14 @@
 // The Windows side of the file services: what the listing shows, what clearing the attributes
 // does, and the system's own words in error messages.
 #include <windows.h>
+// after windows.h
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -234,6 +237,24 @@ TEST(Win32NonFiles, ADeviceIsRefusedNotReadWithoutEnd) {
               message.find("too large") != std::string::npos)
       << message;
   EXPECT_EQ(platform::FreeFile(), 1);
+}
+
+// Where the folder's access rules already say that the user may not add a file, the store knows
+// it without a trial file, each of which raises a notice where Controlled Folder Access guards
+// the folder.
+TEST(Win32UserStore, AFolderWhoseRulesForbidNewFilesIsUnwritableWithoutATrial) {
+  orvanta_test::TempFolder folder;
+  const std::wstring wide = platform::ToWidePath(folder.Text());
+  PSECURITY_DESCRIPTOR rules = nullptr;
+  // Everyone may do everything but add a file.
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:P(D;OICI;0x2;;;WD)(A;OICI;FA;;;WD)", SDDL_REVISION_1, &rules, nullptr));
+  const BOOL set = SetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, rules);
+  LocalFree(rules);
+  ASSERT_TRUE(set);
+  EXPECT_FALSE(platform::user_store::CanWriteFolder(folder.Text()));
+  orvanta_test::TempFolder open_folder;
+  EXPECT_TRUE(platform::user_store::CanWriteFolder(open_folder.Text()));
 }
 
 }  // namespace
