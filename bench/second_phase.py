@@ -47,6 +47,12 @@ class Watched:
                 self._burst_real_ns = event.received_real_ns
         self._last_event_ns = event.received_ns
 
+    def settle_at_ns(self):
+        """When the pixels of the repaint under way can be read (CLOCK_MONOTONIC), else never."""
+        if self._burst_real_ns is None:
+            return float("inf")
+        return self._last_event_ns + SETTLE_NS
+
     def settle(self, conn, now_ns):
         """Reads the pixels of a repaint that has been quiet long enough."""
         if self._burst_real_ns is None or now_ns - self._last_event_ns < SETTLE_NS:
@@ -70,7 +76,9 @@ def watch(conn, windows, seconds):
             now_ns = time.monotonic_ns()
             if now_ns >= end_ns:
                 break
-            for event in conn.take_events(min(end_ns, now_ns + SETTLE_NS // 3)):
+            # Asleep until something is drawn, or until a repaint has been quiet long enough.
+            wake_ns = min([end_ns] + [one.settle_at_ns() for one in watched.values()])
+            for event in conn.take_events(wake_ns):
                 if event.code == x_display.DAMAGE_NOTIFY and event.window in watched:
                     watched[event.window].damaged(event)
             now_ns = time.monotonic_ns()
