@@ -20,10 +20,8 @@ import time
 
 import x_display
 
-# Repaints of one window closer together than this are one repaint: a program draws its face
-# in a few requests (clear, text), each reported on its own.
-BURST_GAP_NS = 50_000_000
-# The pixels are read once a repaint has been quiet for this long.
+# A program draws its face in a few requests (clear, text), each reported on its own: reports
+# until the window has been quiet for this long are one repaint, and then its pixels are read.
 SETTLE_NS = 30_000_000
 # Columns that change at least at this share of changes hold the last digit of the seconds.
 DIGIT_COLUMN_SHARE = 0.6
@@ -42,9 +40,8 @@ class Watched:
         self._last_event_ns = None
 
     def damaged(self, event):
-        if self._last_event_ns is None or event.received_ns - self._last_event_ns > BURST_GAP_NS:
-            if self._burst_real_ns is None:
-                self._burst_real_ns = event.received_real_ns
+        if self._burst_real_ns is None:
+            self._burst_real_ns = event.received_real_ns
         self._last_event_ns = event.received_ns
 
     def settle_at_ns(self):
