@@ -242,7 +242,8 @@ def ico_file(icons):
     for icon in icons:
         size = icon.width
         data = bmp_icon_image(icon) if size <= LARGEST_BMP_ICON else png_bytes(icon)
-        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 24, len(data), offset)
+        side = size % 256
+        directory += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 24, len(data), offset)
         images.append(data)
         offset += len(data)
     return directory + b"".join(images)

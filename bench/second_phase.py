@@ -94,7 +94,8 @@ def _digit_columns(changes, width):
     transitions = list(zip(changes, changes[1:]))[:30]
     for (_, before), (_, after) in transitions:
         before_pixels, after_pixels = memoryview(before).cast("I"), memoryview(after).cast("I")
-        changed = {index % width for index, (old, new) in enumerate(zip(before_pixels, after_pixels))
+        changed = {index % width
+                   for index, (old, new) in enumerate(zip(before_pixels, after_pixels))
                    if old != new}
         for column in changed:
             counts[column] += 1
