@@ -41,7 +41,8 @@ SwaySession::SwaySession(int width, int height, int scale) {
     config << "xwayland disable\n"
            << "output HEADLESS-1 mode " << width << "x" << height << " position 0 0 scale " << scale
            << "\n"
-           << "default_border none\n";
+           << "default_border none\n"
+           << "default_floating_border none\n";
   }
   std::vector<std::string> argv;
   if (root) {
