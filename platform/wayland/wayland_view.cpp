@@ -128,7 +128,12 @@ void WaylandView::DoEvents() {
 int WaylandView::Run() {
   for (;;) {
     surface_.Present();
-    if (surface_.ClosedByDesktop()) return 0;
+    // A surface closed because its output went away comes back on another one; the output's
+    // removal may reach us just after the close, so the compositor is asked to catch up first.
+    if (surface_.ClosedByDesktop() && wl_display_roundtrip(globals_.Display()) >= 0 &&
+        surface_.ClosedByDesktop()) {
+      return 0;
+    }
     if (!Dispatch(TimeToNextTick())) {
       std::fprintf(stderr, "orvanta: the Wayland display closed the connection\n");
       return 1;
