@@ -119,5 +119,42 @@ TEST_F(SignOnSwayTest, TwoClicksFartherApartThanTheDoubleClickTimeAreTwoClicks) 
   EXPECT_FALSE(std::filesystem::exists(folder_ / "setting.dat"));
 }
 
+// On an output of scale 2 the sign keeps its logical place and size and is drawn at twice the
+// pixels, not scaled up by the compositor: the letters' edges stay sharp.
+class SignAtScaleTwoTest : public WaylandSignTest {
+ protected:
+  SignAtScaleTwoTest() : WaylandSignTest(2) {}
+};
+
+TEST_F(SignAtScaleTwoTest, StandsAtTwiceItsPlaceInPixelsWithSharpLetters) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(WaitForCorner(2 * kCreatedX, 2 * kCreatedY),
+            std::make_pair(2 * kCreatedX, 2 * kCreatedY));
+  const harness::Screenshot shot = Shot();
+  const harness::Rgb ground = shot.At(0, 0);
+  EXPECT_NE(shot.At(2 * (kCreatedX + kSignSize) - 1, 2 * (kCreatedY + kSignSize) - 1), ground);
+  EXPECT_EQ(shot.At(2 * (kCreatedX + kSignSize), 2 * (kCreatedY + kSignSize)), ground);
+  // A buffer of scale 1 stretched by the compositor shows every pixel as a uniform 2x2 block;
+  // one drawn at scale 2 has letter edges that cut through blocks.
+  const Box& time = kTimeLabel;
+  int inked = 0;
+  int cut = 0;
+  for (int y = 2 * (kCreatedY + time.y); y < 2 * (kCreatedY + time.y + time.h); y += 2) {
+    for (int x = 2 * (kCreatedX + time.x); x < 2 * (kCreatedX + time.x + time.w); x += 2) {
+      const harness::Rgb block[] = {shot.At(x, y), shot.At(x + 1, y), shot.At(x, y + 1),
+                                    shot.At(x + 1, y + 1)};
+      const bool any_dark = std::any_of(std::begin(block), std::end(block),
+                                        [](const harness::Rgb& p) { return p.Dark(); });
+      if (!any_dark) continue;
+      ++inked;
+      const bool uniform = std::all_of(std::begin(block), std::end(block),
+                                       [&](const harness::Rgb& p) { return p == block[0]; });
+      cut += uniform ? 0 : 1;
+    }
+  }
+  ASSERT_GT(inked, 200) << "no letters in the time's box";
+  EXPECT_GT(cut, inked / 10);
+}
+
 }  // namespace
 }  // namespace wayland_tests

@@ -8,8 +8,9 @@
 
 namespace wayland_tests {
 
-WaylandSignTest::WaylandSignTest()
-    : sway_(kScreenWidth, kScreenHeight), seat_(sway_.Environment(), kScreenWidth, kScreenHeight) {
+WaylandSignTest::WaylandSignTest(int scale)
+    : sway_(kScreenWidth * scale, kScreenHeight * scale, scale),
+      seat_(sway_.Environment(), kScreenWidth, kScreenHeight) {
   // A sign that comes up under the pointer gets a mouse move, which sets off the label bounce.
   ParkPointer();
 }

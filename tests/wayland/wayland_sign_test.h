@@ -31,7 +31,8 @@ constexpr int kParkingSize = 48;
 
 class WaylandSignTest : public ::testing::Test {
  protected:
-  WaylandSignTest();
+  // The output is kScreenWidth x kScreenHeight logical pixels at `scale` buffer pixels each.
+  explicit WaylandSignTest(int scale = 1);
   void TearDown() override;
 
   // Starts the program with the Wayland view forced and waits for its first paint; false after
