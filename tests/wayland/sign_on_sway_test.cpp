@@ -119,6 +119,13 @@ TEST_F(SignOnSwayTest, TwoClicksFartherApartThanTheDoubleClickTimeAreTwoClicks) 
   EXPECT_FALSE(std::filesystem::exists(folder_ / "setting.dat"));
 }
 
+TEST_F(SignOnSwayTest, ALostCompositorEndsTheSignWithAMessageAndStatusOne) {
+  ASSERT_TRUE(Start());
+  sway_.Kill();
+  EXPECT_EQ(program_->WaitFor(kPatience), std::optional<int>(1)) << Log();
+  EXPECT_NE(Log().find("the Wayland display closed the connection"), std::string::npos) << Log();
+}
+
 // On an output of scale 2 the sign keeps its logical place and size and is drawn at twice the
 // pixels, not scaled up by the compositor: the letters' edges stay sharp.
 class SignAtScaleTwoTest : public WaylandSignTest {

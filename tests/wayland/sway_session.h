@@ -24,6 +24,8 @@ class SwaySession {
   // WAYLAND_DISPLAY and XDG_RUNTIME_DIR for a client of this sway, and no X display.
   std::map<std::string, std::string> Environment() const;
   std::string Log() const;
+  // Ends sway at once, as a crash of the compositor would.
+  void Kill() { sway_->Kill(); }
 
  private:
   harness::TempDir folder_;  // config and log
