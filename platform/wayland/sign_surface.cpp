@@ -23,10 +23,10 @@ constexpr std::uint32_t kInk = 0x000000;
 
 // The sign is a desktop widget: it belongs below every normal window, as the desktop's own
 // widgets do, and not above them like a panel. Layer-shell compositors give such surfaces no
-// task-bar entry and no focus; KWin and others look at the namespace to tell a desktop widget
-// from a panel or a wallpaper.
+// task-bar entry and no focus. KWin takes its window type from the namespace: "desktop" makes it
+// a desktop window, which Show Desktop leaves in place.
 constexpr auto kLayer = ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM;
-constexpr const char* kNamespace = "desktop-widget";
+constexpr const char* kNamespace = "desktop";
 
 int ButtonOf(std::uint32_t code) {
   switch (code) {
