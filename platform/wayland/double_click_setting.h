@@ -15,6 +15,6 @@ std::optional<int> KdeDoubleClickInterval(std::string_view kdeglobals);
 
 // The rule in force: the usual one, with the time from the user's kdeglobals where it has one
 // ($XDG_CONFIG_HOME, else ~/.config).
-desktop::DoubleClickRule ReadDesktopDoubleClickRule();
+x11::DoubleClickRule ReadDesktopDoubleClickRule();
 
 }  // namespace platform::wayland

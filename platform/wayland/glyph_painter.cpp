@@ -12,10 +12,10 @@
 namespace platform::wayland {
 namespace {
 
-class PainterMetrics : public desktop::TextMetrics {
+class PainterMetrics : public view::TextMetrics {
  public:
   PainterMetrics(GlyphPainter& painter, int pixels) : painter_(painter), pixels_(pixels) {}
-  double Width(desktop::FaceId face, char32_t c) override {
+  double Width(view::FaceId face, char32_t c) override {
     return painter_.CharWidth(face, pixels_, c);
   }
 
@@ -26,7 +26,7 @@ class PainterMetrics : public desktop::TextMetrics {
 
 // The font file of a face, asked for the way the X11 view asks: family, bold or medium weight,
 // upright, at the size in pixels.
-FT_Face OpenFontFile(FT_Library library, const desktop::FontFace& wanted, int pixels) {
+FT_Face OpenFontFile(FT_Library library, const x11::FontFace& wanted, int pixels) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, wanted.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
@@ -57,7 +57,7 @@ FT_Face OpenFontFile(FT_Library library, const desktop::FontFace& wanted, int pi
 
 }  // namespace
 
-GlyphPainter::GlyphPainter(desktop::FontFaces& faces) : faces_(faces) {
+GlyphPainter::GlyphPainter(x11::FontFaces& faces) : faces_(faces) {
   if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
 }
 
@@ -68,7 +68,7 @@ GlyphPainter::~GlyphPainter() {
   if (library_ != nullptr) FT_Done_FreeType(library_);
 }
 
-GlyphPainter::OpenFace& GlyphPainter::FaceAt(desktop::FaceId face, int pixels) {
+GlyphPainter::OpenFace& GlyphPainter::FaceAt(view::FaceId face, int pixels) {
   for (const auto& open : open_) {
     if (open->face == face && open->pixels == pixels) return *open;
   }
@@ -109,36 +109,33 @@ const GlyphPainter::Glyph& GlyphPainter::GlyphOf(OpenFace& open, char32_t c) {
   return glyphs_.emplace(key, std::move(glyph)).first->second;
 }
 
-double GlyphPainter::CharWidth(desktop::FaceId face, int pixels, char32_t c) {
+double GlyphPainter::CharWidth(view::FaceId face, int pixels, char32_t c) {
   return GlyphOf(FaceAt(face, pixels), c).advance;
 }
 
-const desktop::TextLayout& GlyphPainter::LayOut(std::u16string_view text, desktop::FaceId face,
-                                                int pixels, int width,
-                                                desktop::LongWords long_words) {
+const view::TextLayout& GlyphPainter::LayOut(std::u16string_view text, view::FaceId face,
+                                             int pixels, int width, view::LongWords long_words) {
   PainterMetrics metrics(*this, pixels);
-  const desktop::FaceChooser face_for = [this, face](char32_t c) {
-    return faces_.FaceFor(face, c);
-  };
-  desktop::LayOutText(text, width, face_for, metrics, long_words, layout_);
+  const view::FaceChooser face_for = [this, face](char32_t c) { return faces_.FaceFor(face, c); };
+  view::LayOutText(text, width, face_for, metrics, long_words, layout_);
   return layout_;
 }
 
-void GlyphPainter::Draw(const PixelView& target, std::u16string_view text, desktop::FaceId face,
-                        int pixels, const TextBox& box, const TextBox& clip, std::uint32_t colour,
-                        desktop::LongWords long_words) {
-  const TextBox visible = desktop::Intersection(box, clip);
+void GlyphPainter::Draw(const PixelView& target, std::u16string_view text, view::FaceId face,
+                        int pixels, const PixelRect& box, const PixelRect& clip,
+                        std::uint32_t colour, view::LongWords long_words) {
+  const PixelRect visible = view::Intersection(box, clip);
   if (visible.Empty()) return;
   const OpenFace& main = FaceAt(face, pixels);
   const int line_height = main.ascent + main.descent;
   const int main_ascent = main.ascent;
-  const desktop::TextLayout& layout = LayOut(text, face, pixels, box.w, long_words);
+  const view::TextLayout& layout = LayOut(text, face, pixels, box.w, long_words);
   int top = box.y;
-  for (const desktop::TextLine& line : layout.Lines()) {
+  for (const view::TextLine& line : layout.Lines()) {
     // Lines below the box are cut off whole; a glyph may reach beyond its line, so lines
     // outside the clip are still drawn, clipped.
     if (top >= box.y + box.h) break;
-    for (const desktop::TextRun& run : layout.Runs(line)) {
+    for (const view::TextRun& run : layout.Runs(line)) {
       OpenFace& open = FaceAt(run.face, pixels);
       int pen = box.x + static_cast<int>(std::lround(run.x));
       for (std::size_t i = 0; i < run.text.size();) {
@@ -156,15 +153,15 @@ void GlyphPainter::Draw(const PixelView& target, std::u16string_view text, deskt
   }
 }
 
-TextBox GlyphPainter::Measure(std::u16string_view text, desktop::FaceId face, int pixels, int width,
-                              desktop::LongWords long_words) {
+PixelRect GlyphPainter::Measure(std::u16string_view text, view::FaceId face, int pixels, int width,
+                                view::LongWords long_words) {
   const OpenFace& main = FaceAt(face, pixels);
   const int line_height = main.ascent + main.descent;
-  const desktop::TextLayout& layout = LayOut(text, face, pixels, width, long_words);
+  const view::TextLayout& layout = LayOut(text, face, pixels, width, long_words);
   double widest = 0;
-  for (const desktop::TextLine& line : layout.Lines()) widest = std::max(widest, line.width);
-  return TextBox{0, 0, static_cast<int>(std::ceil(widest)),
-                 line_height * static_cast<int>(layout.Lines().size())};
+  for (const view::TextLine& line : layout.Lines()) widest = std::max(widest, line.width);
+  return PixelRect{0, 0, static_cast<int>(std::ceil(widest)),
+                   line_height * static_cast<int>(layout.Lines().size())};
 }
 
 }  // namespace platform::wayland

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/fltk/font_faces.h"
-#include "platform/fltk/text_layout.h"
+#include "platform/view/text_layout.h"
 #include "platform/wayland/pixel_view.h"
 
 typedef struct FT_LibraryRec_* FT_Library;  // FreeType's, declared the way its header does
@@ -20,21 +20,21 @@ namespace platform::wayland {
 
 class GlyphPainter {
  public:
-  explicit GlyphPainter(desktop::FontFaces& faces);
+  explicit GlyphPainter(x11::FontFaces& faces);
   ~GlyphPainter();
   GlyphPainter(const GlyphPainter&) = delete;
   GlyphPainter& operator=(const GlyphPainter&) = delete;
 
   // Draws `text` left-aligned from the box's top-left corner, broken at blanks and cut off at the
   // box, in `face` at `pixels` size; only inside `clip`, over what lies there.
-  void Draw(const PixelView& target, std::u16string_view text, desktop::FaceId face, int pixels,
-            const TextBox& box, const TextBox& clip, std::uint32_t colour,
-            desktop::LongWords long_words);
+  void Draw(const PixelView& target, std::u16string_view text, view::FaceId face, int pixels,
+            const PixelRect& box, const PixelRect& clip, std::uint32_t colour,
+            view::LongWords long_words);
   // The width and height that `text` takes when laid out no wider than `width`.
-  TextBox Measure(std::u16string_view text, desktop::FaceId face, int pixels, int width,
-                  desktop::LongWords long_words);
+  PixelRect Measure(std::u16string_view text, view::FaceId face, int pixels, int width,
+                    view::LongWords long_words);
   // The advance of `c` in `face` at `pixels` size, in whole pixels as the glyphs are placed.
-  double CharWidth(desktop::FaceId face, int pixels, char32_t c);
+  double CharWidth(view::FaceId face, int pixels, char32_t c);
 
  private:
   struct Glyph {
@@ -46,23 +46,23 @@ class GlyphPainter {
     std::vector<std::uint8_t> coverage;  // width * height
   };
   struct OpenFace {
-    desktop::FaceId face;
+    view::FaceId face;
     int pixels;
     FT_Face ft;  // null where no font file serves the face
     int ascent;
     int descent;
   };
 
-  OpenFace& FaceAt(desktop::FaceId face, int pixels);
+  OpenFace& FaceAt(view::FaceId face, int pixels);
   const Glyph& GlyphOf(OpenFace& open, char32_t c);
-  const desktop::TextLayout& LayOut(std::u16string_view text, desktop::FaceId face, int pixels,
-                                    int width, desktop::LongWords long_words);
+  const view::TextLayout& LayOut(std::u16string_view text, view::FaceId face, int pixels, int width,
+                                 view::LongWords long_words);
 
-  desktop::FontFaces& faces_;
+  x11::FontFaces& faces_;
   FT_Library library_ = nullptr;
   std::vector<std::unique_ptr<OpenFace>> open_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
-  desktop::TextLayout layout_;
+  view::TextLayout layout_;
 };
 
 }  // namespace platform::wayland

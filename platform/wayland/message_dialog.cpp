@@ -57,7 +57,7 @@ void DrawStopIcon(const PixelView& target, int x, int y, int size) {
 
 class MessageDialog final : public InputTarget {
  public:
-  MessageDialog(WaylandGlobals& globals, desktop::FontFaces& faces, GlyphPainter& painter,
+  MessageDialog(WaylandGlobals& globals, x11::FontFaces& faces, GlyphPainter& painter,
                 const Text& prompt, int style, const Text& title)
       : globals_(globals),
         painter_(painter),
@@ -65,14 +65,14 @@ class MessageDialog final : public InputTarget {
         face_(faces.InterfaceFace()),
         stop_icon_((style & 0x70) == kMsgBoxStop),
         buffers_(globals.Shm()) {
-    text_ = painter.Measure(prompt, face_, kTextPixels, kMostTextWidth, desktop::LongWords::kBreak);
+    text_ = painter.Measure(prompt, face_, kTextPixels, kMostTextWidth, view::LongWords::kBreak);
     const int icon = stop_icon_ ? kIconSize : 0;
     content_height_ = std::max(icon, text_.h);
     text_x_ = kMargin + (icon > 0 ? icon + kGap : 0);
     width_ = std::max(text_x_ + text_.w + kMargin, kButtonWidth + 2 * kMargin);
     height_ = kMargin + content_height_ + kGap + kButtonHeight + kMargin;
-    button_ = TextBox{(width_ - kButtonWidth) / 2, height_ - kMargin - kButtonHeight, kButtonWidth,
-                      kButtonHeight};
+    button_ = PixelRect{(width_ - kButtonWidth) / 2, height_ - kMargin - kButtonHeight,
+                        kButtonWidth, kButtonHeight};
 
     surface_ = wl_compositor_create_surface(globals.Compositor());
     xdg_surface_ = xdg_wm_base_get_xdg_surface(globals.WmBase(), surface_);
@@ -158,19 +158,19 @@ class MessageDialog final : public InputTarget {
     view.Fill(view.Whole(), kGround);
     if (stop_icon_)
       DrawStopIcon(view, kMargin, kMargin + (content_height_ - kIconSize) / 2, kIconSize);
-    const TextBox text_box{text_x_, kMargin + (content_height_ - text_.h) / 2, std::max(1, text_.w),
-                           std::max(1, text_.h)};
+    const PixelRect text_box{text_x_, kMargin + (content_height_ - text_.h) / 2,
+                             std::max(1, text_.w), std::max(1, text_.h)};
     painter_.Draw(view, prompt_, face_, kTextPixels, text_box, view.Whole(), kInk,
-                  desktop::LongWords::kBreak);
+                  view::LongWords::kBreak);
     view.Fill(button_, kButtonEdge);
-    view.Fill(TextBox{button_.x + 2, button_.y + 2, button_.w - 4, button_.h - 4}, kButtonFace);
+    view.Fill(PixelRect{button_.x + 2, button_.y + 2, button_.w - 4, button_.h - 4}, kButtonFace);
     const std::u16string ok = u"OK";
-    const TextBox label =
-        painter_.Measure(ok, face_, kTextPixels, button_.w, desktop::LongWords::kKeep);
+    const PixelRect label =
+        painter_.Measure(ok, face_, kTextPixels, button_.w, view::LongWords::kKeep);
     painter_.Draw(view, ok, face_, kTextPixels,
-                  TextBox{button_.x + (button_.w - label.w) / 2,
-                          button_.y + (button_.h - label.h) / 2, label.w + 1, label.h},
-                  button_, kInk, desktop::LongWords::kKeep);
+                  PixelRect{button_.x + (button_.w - label.w) / 2,
+                            button_.y + (button_.h - label.h) / 2, label.w + 1, label.h},
+                  button_, kInk, view::LongWords::kKeep);
     buffer->outdated.clear();
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
     wl_surface_damage_buffer(surface_, 0, 0, width_, height_);
@@ -181,15 +181,15 @@ class MessageDialog final : public InputTarget {
   WaylandGlobals& globals_;
   GlyphPainter& painter_;
   const Text& prompt_;
-  desktop::FaceId face_;
+  view::FaceId face_;
   bool stop_icon_;
   ShmBuffers buffers_;
-  TextBox text_;
+  PixelRect text_;
   int content_height_ = 0;
   int text_x_ = 0;
   int width_ = 0;
   int height_ = 0;
-  TextBox button_;
+  PixelRect button_;
   wl_surface* surface_ = nullptr;
   xdg_surface* xdg_surface_ = nullptr;
   xdg_toplevel* toplevel_ = nullptr;
@@ -200,7 +200,7 @@ class MessageDialog final : public InputTarget {
 
 }  // namespace
 
-int RunMessageDialog(WaylandGlobals& globals, desktop::FontFaces& faces, GlyphPainter& painter,
+int RunMessageDialog(WaylandGlobals& globals, x11::FontFaces& faces, GlyphPainter& painter,
                      const Text& prompt, int style, const Text& title) {
   if (globals.WmBase() != nullptr) {
     MessageDialog dialog(globals, faces, painter, prompt, style, title);

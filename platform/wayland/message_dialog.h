@@ -10,7 +10,7 @@
 namespace platform::wayland {
 
 // Shows the box and waits until the user closes it; returns kMsgBoxOk.
-int RunMessageDialog(WaylandGlobals& globals, desktop::FontFaces& faces, GlyphPainter& painter,
+int RunMessageDialog(WaylandGlobals& globals, x11::FontFaces& faces, GlyphPainter& painter,
                      const Text& prompt, int style, const Text& title);
 
 }  // namespace platform::wayland

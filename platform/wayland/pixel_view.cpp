@@ -19,17 +19,16 @@ std::uint32_t Mix(std::uint32_t under, std::uint32_t over, unsigned coverage) {
 
 }  // namespace
 
-void PixelView::Fill(const TextBox& area, std::uint32_t colour) const {
-  const TextBox box = desktop::Intersection(area, Whole());
+void PixelView::Fill(const PixelRect& area, std::uint32_t colour) const {
+  const PixelRect box = view::Intersection(area, Whole());
   for (int y = box.y; y < box.y + box.h; ++y) std::fill_n(Row(y) + box.x, box.w, colour);
 }
 
-void PixelView::DrawImage(const desktop::RgbImage& image, double factor,
-                          const TextBox& clip) const {
+void PixelView::DrawImage(const x11::RgbImage& image, double factor, const PixelRect& clip) const {
   if (image.Empty() || factor <= 0) return;
-  const TextBox covered{0, 0, static_cast<int>(image.width * factor),
-                        static_cast<int>(image.height * factor)};
-  const TextBox box = desktop::Intersection(desktop::Intersection(covered, clip), Whole());
+  const PixelRect covered{0, 0, static_cast<int>(image.width * factor),
+                          static_cast<int>(image.height * factor)};
+  const PixelRect box = view::Intersection(view::Intersection(covered, clip), Whole());
   for (int y = box.y; y < box.y + box.h; ++y) {
     const int source_y = std::min(image.height - 1, static_cast<int>(y / factor));
     const std::uint8_t* source_row =
@@ -45,9 +44,9 @@ void PixelView::DrawImage(const desktop::RgbImage& image, double factor,
 }
 
 void PixelView::Blend(std::span<const std::uint8_t> coverage, int width, int height, int pitch,
-                      int x, int y, std::uint32_t colour, const TextBox& clip) const {
-  const TextBox box =
-      desktop::Intersection(desktop::Intersection(TextBox{x, y, width, height}, clip), Whole());
+                      int x, int y, std::uint32_t colour, const PixelRect& clip) const {
+  const PixelRect box =
+      view::Intersection(view::Intersection(PixelRect{x, y, width, height}, clip), Whole());
   for (int row = box.y; row < box.y + box.h; ++row) {
     const std::uint8_t* source = coverage.data() + static_cast<std::ptrdiff_t>(row - y) * pitch;
     std::uint32_t* target = Row(row);
@@ -59,8 +58,8 @@ void PixelView::Blend(std::span<const std::uint8_t> coverage, int width, int hei
   }
 }
 
-void PixelView::CopyFrom(const PixelView& source, const TextBox& area) const {
-  const TextBox box = desktop::Intersection(area, Whole());
+void PixelView::CopyFrom(const PixelView& source, const PixelRect& area) const {
+  const PixelRect box = view::Intersection(area, Whole());
   for (int y = box.y; y < box.y + box.h; ++y) {
     std::memcpy(Row(y) + box.x, source.Row(y) + box.x, static_cast<std::size_t>(box.w) * 4);
   }

@@ -6,11 +6,11 @@
 #include <span>
 
 #include "platform/fltk/rgb_image.h"
-#include "platform/fltk/text_box.h"
+#include "platform/view/pixel_rect.h"
 
 namespace platform::wayland {
 
-using desktop::TextBox;
+using view::PixelRect;
 
 class PixelView {
  public:
@@ -20,17 +20,17 @@ class PixelView {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  TextBox Whole() const { return TextBox{0, 0, width_, height_}; }
+  PixelRect Whole() const { return PixelRect{0, 0, width_, height_}; }
   std::uint32_t* Row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * width_; }
 
-  void Fill(const TextBox& area, std::uint32_t colour) const;
+  void Fill(const PixelRect& area, std::uint32_t colour) const;
   // Draws `image` scaled by `factor` (nearest pixel) from the top-left corner, inside `clip`.
-  void DrawImage(const desktop::RgbImage& image, double factor, const TextBox& clip) const;
+  void DrawImage(const x11::RgbImage& image, double factor, const PixelRect& clip) const;
   // Blends `colour` through an 8-bit coverage bitmap placed at (x, y), inside `clip`.
   void Blend(std::span<const std::uint8_t> coverage, int width, int height, int pitch, int x, int y,
-             std::uint32_t colour, const TextBox& clip) const;
+             std::uint32_t colour, const PixelRect& clip) const;
   // Copies `area` from `source`, which has the same size.
-  void CopyFrom(const PixelView& source, const TextBox& area) const;
+  void CopyFrom(const PixelView& source, const PixelRect& area) const;
 
  private:
   std::uint32_t* pixels_ = nullptr;

@@ -75,7 +75,7 @@ ShmBuffers::Buffer* ShmBuffers::Free(int width, int height) {
   return nullptr;
 }
 
-void ShmBuffers::Changed(const TextBox& area) {
+void ShmBuffers::Changed(const PixelRect& area) {
   // A buffer that the compositor holds for long would gather the areas of every tick; past a
   // few, their union is as cheap to copy and keeps the list short.
   constexpr std::size_t kMostAreas = 16;
@@ -84,8 +84,8 @@ void ShmBuffers::Changed(const TextBox& area) {
       buffer.outdated.push_back(area);
       continue;
     }
-    TextBox all = area;
-    for (const TextBox& other : buffer.outdated) all = desktop::Union(all, other);
+    PixelRect all = area;
+    for (const PixelRect& other : buffer.outdated) all = view::Union(all, other);
     buffer.outdated = {all};
   }
 }

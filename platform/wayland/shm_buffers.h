@@ -20,8 +20,8 @@ class ShmBuffers {
   struct Buffer {
     wl_buffer* buffer = nullptr;
     PixelView pixels;
-    bool held = false;              // the compositor reads it until it releases it
-    std::vector<TextBox> outdated;  // areas that changed since it was last brought up to date
+    bool held = false;                // the compositor reads it until it releases it
+    std::vector<PixelRect> outdated;  // areas that changed since it was last brought up to date
   };
 
   explicit ShmBuffers(wl_shm* shm) : shm_(shm) {}
@@ -34,7 +34,7 @@ class ShmBuffers {
   // memory cannot be had.
   Buffer* Free(int width, int height);
   // Every buffer is out of date in `area`.
-  void Changed(const TextBox& area);
+  void Changed(const PixelRect& area);
 
  private:
   void Make(int width, int height);

@@ -76,8 +76,8 @@ struct SignSurface::Listeners {
   static constexpr wp_fractional_scale_v1_listener kFractional{.preferred_scale = PreferredScale};
 };
 
-SignSurface::SignSurface(WaylandGlobals& globals, Form& form, desktop::FontFaces& faces,
-                         GlyphPainter& painter, desktop::PaintLog& paint_log)
+SignSurface::SignSurface(WaylandGlobals& globals, Form& form, x11::FontFaces& faces,
+                         GlyphPainter& painter, view::PaintLog& paint_log)
     : globals_(globals),
       form_(form),
       faces_(faces),
@@ -95,7 +95,7 @@ void SignSurface::ShowForm() {
     picture_source_ = gif.data();
     // Decoded here rather than at the first paint, so that a damaged picture is reported by
     // the handler that showed the form.
-    picture_ = gif.empty() ? desktop::RgbImage{} : desktop::DecodeGif(gif);
+    picture_ = gif.empty() ? x11::RgbImage{} : x11::DecodeGif(gif);
     repaint_all_ = true;
   }
 }
@@ -182,10 +182,10 @@ SurfaceScale SignSurface::Scale() const {
   return SurfaceScale(output_scale_, viewport_ != nullptr ? preferred_120ths_ : std::nullopt);
 }
 
-TextBox SignSurface::LabelBox(const Label& label, float top, double dpi) const {
+PixelRect SignSurface::LabelBox(const Label& label, float top, double dpi) const {
   const DisplayScale scale(dpi);
-  return TextBox{scale.ToPixels(label.Left()), scale.ToPixels(top), scale.ToPixels(label.Width()),
-                 scale.ToPixels(label.Height())};
+  return PixelRect{scale.ToPixels(label.Left()), scale.ToPixels(top), scale.ToPixels(label.Width()),
+                   scale.ToPixels(label.Height())};
 }
 
 void SignSurface::DamageLabel(const Label& label, float top) {
@@ -203,22 +203,22 @@ const SignSurface::LabelStyle& SignSurface::StyleOf(const Label& label, int pixe
   return label_styles_.back().second;
 }
 
-int SignSurface::Compose(const std::vector<TextBox>& areas, double dpi) {
+int SignSurface::Compose(const std::vector<PixelRect>& areas, double dpi) {
   const DisplayScale scale(dpi);
   const double factor = dpi / DisplayScale::kDefaultDpi;
-  for (const TextBox& area : areas) {
+  for (const PixelRect& area : areas) {
     canvas_.Fill(area, kGround);
     canvas_.DrawImage(picture_, factor, area);
   }
   int labels_drawn = 0;
   for (const Label* label : form_.Labels()) {
-    const TextBox box = LabelBox(*label, label->Top(), dpi);
+    const PixelRect box = LabelBox(*label, label->Top(), dpi);
     bool drawn = false;
-    for (const TextBox& area : areas) {
-      if (desktop::Intersection(box, area).Empty()) continue;
+    for (const PixelRect& area : areas) {
+      if (view::Intersection(box, area).Empty()) continue;
       const LabelStyle& style = StyleOf(*label, scale.FontPixels(label->Font().points));
       painter_.Draw(canvas_, label->Caption(), style.face, style.pixels, box, area, kInk,
-                    desktop::LongWords::kKeep);
+                    view::LongWords::kKeep);
       drawn = true;
     }
     labels_drawn += drawn ? 1 : 0;
@@ -237,22 +237,22 @@ void SignSurface::PaintCanvas() {
     canvas_scale_ = scale;
     repaint_all_ = true;
   }
-  std::vector<TextBox> areas;
+  std::vector<PixelRect> areas;
   if (repaint_all_) {
     areas.push_back(canvas_.Whole());
   } else {
     for (const auto& [label, top] : damaged_labels_) {
-      TextBox area =
-          desktop::Intersection(LabelBox(*label, top, scale.DrawingDpi()), canvas_.Whole());
+      PixelRect area =
+          view::Intersection(LabelBox(*label, top, scale.DrawingDpi()), canvas_.Whole());
       if (area.Empty()) continue;
       // Areas that meet become one, so that no part is painted twice in one paint: a label
       // drawn over itself would come out bolder at its edges.
       for (auto other = areas.begin(); other != areas.end();) {
-        if (desktop::Intersection(area, *other).Empty()) {
+        if (view::Intersection(area, *other).Empty()) {
           ++other;
           continue;
         }
-        area = desktop::Union(area, *other);
+        area = view::Union(area, *other);
         areas.erase(other);
         other = areas.begin();
       }
@@ -263,7 +263,7 @@ void SignSurface::PaintCanvas() {
   if (areas.empty()) return;
   const int labels_drawn = Compose(areas, scale.DrawingDpi());
   paint_log_.Paint(repaint_all_, labels_drawn);
-  for (const TextBox& area : areas) {
+  for (const PixelRect& area : areas) {
     buffers_.Changed(area);
     uncommitted_.push_back(area);
   }
@@ -274,12 +274,12 @@ void SignSurface::Commit() {
   ShmBuffers::Buffer* buffer = buffers_.Free(canvas_.Width(), canvas_.Height());
   // Both buffers are on the screen: the next release brings this back round.
   if (buffer == nullptr) return;
-  for (const TextBox& area : buffer->outdated) buffer->pixels.CopyFrom(canvas_, area);
+  for (const PixelRect& area : buffer->outdated) buffer->pixels.CopyFrom(canvas_, area);
   buffer->outdated.clear();
   wl_surface_attach(surface_, buffer->buffer, 0, 0);
   const bool whole = std::any_of(uncommitted_.begin(), uncommitted_.end(),
-                                 [this](const TextBox& area) { return area == canvas_.Whole(); });
-  for (const TextBox& area : uncommitted_) {
+                                 [this](const PixelRect& area) { return area == canvas_.Whole(); });
+  for (const PixelRect& area : uncommitted_) {
     wl_surface_damage_buffer(surface_, area.x, area.y, area.w, area.h);
   }
   uncommitted_.clear();

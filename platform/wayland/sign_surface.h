@@ -10,10 +10,10 @@
 
 #include "platform/fltk/double_clicks.h"
 #include "platform/fltk/font_faces.h"
-#include "platform/fltk/paint_log.h"
 #include "platform/fltk/rgb_image.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
+#include "platform/view/paint_log.h"
 #include "platform/wayland/glyph_painter.h"
 #include "platform/wayland/layer_place.h"
 #include "platform/wayland/shm_buffers.h"
@@ -30,8 +30,8 @@ namespace platform::wayland {
 
 class SignSurface final : public InputTarget {
  public:
-  SignSurface(WaylandGlobals& globals, Form& form, desktop::FontFaces& faces, GlyphPainter& painter,
-              desktop::PaintLog& paint_log);
+  SignSurface(WaylandGlobals& globals, Form& form, x11::FontFaces& faces, GlyphPainter& painter,
+              view::PaintLog& paint_log);
   ~SignSurface() override;
   SignSurface(const SignSurface&) = delete;
   SignSurface& operator=(const SignSurface&) = delete;
@@ -60,7 +60,7 @@ class SignSurface final : public InputTarget {
 
  private:
   struct LabelStyle {
-    desktop::FaceId face = 0;
+    view::FaceId face = 0;
     int pixels = 0;
   };
   struct Listeners;
@@ -70,9 +70,9 @@ class SignSurface final : public InputTarget {
   void Unmake();
   void ApplyPlace();
   SurfaceScale Scale() const;
-  TextBox LabelBox(const Label& label, float top, double dpi) const;
+  PixelRect LabelBox(const Label& label, float top, double dpi) const;
   // Paints the canvas in `areas` (buffer pixels); returns how many labels were drawn.
-  int Compose(const std::vector<TextBox>& areas, double dpi);
+  int Compose(const std::vector<PixelRect>& areas, double dpi);
   void PaintCanvas();
   void Commit();
   void Deliver(MouseAction action, int button);
@@ -83,11 +83,11 @@ class SignSurface final : public InputTarget {
 
   WaylandGlobals& globals_;
   Form& form_;
-  desktop::FontFaces& faces_;
+  x11::FontFaces& faces_;
   GlyphPainter& painter_;
-  desktop::PaintLog& paint_log_;
+  view::PaintLog& paint_log_;
   MouseRouter router_;
-  desktop::DoubleClicks double_clicks_;
+  x11::DoubleClicks double_clicks_;
   ShmBuffers buffers_;
 
   bool wanted_ = false;  // the form was shown
@@ -104,14 +104,14 @@ class SignSurface final : public InputTarget {
   LayerPlace place_;
 
   const std::uint8_t* picture_source_ = nullptr;
-  desktop::RgbImage picture_;
+  x11::RgbImage picture_;
   // The whole sign in buffer pixels, from which the shared buffers are brought up to date.
   std::vector<std::uint32_t> canvas_pixels_;
   PixelView canvas_;
   SurfaceScale canvas_scale_{1, std::nullopt};
   bool repaint_all_ = true;
   std::vector<std::pair<const Label*, float>> damaged_labels_;  // label and the Top it had
-  std::vector<TextBox> uncommitted_;  // painted in the canvas, not yet shown
+  std::vector<PixelRect> uncommitted_;  // painted in the canvas, not yet shown
   std::vector<std::pair<const Label*, LabelStyle>> label_styles_;
 
   PointerTrack pointer_;

@@ -2,7 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/fltk/font_faces.h"
-#include "platform/fltk/paint_log.h"
+#include "platform/view/paint_log.h"
 #include "platform/wayland/glyph_painter.h"
 #include "platform/wayland/wayland_backend.h"
 #include "platform/wayland/wayland_view.h"
@@ -10,9 +10,9 @@
 namespace platform::wayland {
 
 int RunOnWayland(WaylandGlobals& globals, Form& form) {
-  desktop::FontFaces faces;
+  x11::FontFaces faces;
   GlyphPainter painter(faces);
-  desktop::PaintLog paint_log;
+  view::PaintLog paint_log;
   WaylandBackend backend(globals, faces, painter);
   AppBackend* previous = SetAppBackend(&backend);
   int status = 0;

@@ -10,32 +10,24 @@
 #include "platform/app/app.h"
 
 namespace platform::wayland {
-namespace {
 
-bool Ticks(const Timer& timer) { return timer.Running() && timer.Interval() > 0; }
-
-}  // namespace
-
-WaylandView::WaylandView(WaylandGlobals& globals, Form& form, desktop::FontFaces& faces,
-                         GlyphPainter& painter, desktop::PaintLog& paint_log)
+WaylandView::WaylandView(WaylandGlobals& globals, Form& form, x11::FontFaces& faces,
+                         GlyphPainter& painter, view::PaintLog& paint_log)
     : globals_(globals),
       form_(form),
       paint_log_(paint_log),
-      surface_(globals, form, faces, painter, paint_log) {
-  for (Timer* timer : form.Timers()) timers_.push_back(TimerSlot{timer, false, {}});
-  form.SetObserver(this);
-  for (Label* label : form.Labels()) label->SetObserver(this);
-  for (Timer* timer : form.Timers()) {
-    timer->SetObserver(this);
-    TimerChanged(*timer);
+      surface_(globals, form, faces, painter, paint_log),
+      timers_(form.Timers().size()) {
+  for (const Timer* timer : form.Timers()) {
+    paint_log_.TimerChanged(timer->Interval(), timer->Running());
   }
+  schedule_.emplace(form, static_cast<view::TimerDriver&>(*this));
+  form.SetObserver(this);
   globals_.OnOutputRemoved([this] { surface_.OutputRemoved(); });
 }
 
 WaylandView::~WaylandView() {
   globals_.OnOutputRemoved(nullptr);
-  for (Timer* timer : form_.Timers()) timer->SetObserver(nullptr);
-  for (Label* label : form_.Labels()) label->SetObserver(nullptr);
   form_.SetObserver(nullptr);
 }
 
@@ -48,30 +40,26 @@ void WaylandView::LabelChanged(Label& label, float old_top) {
   surface_.DamageLabel(label, label.Top());
 }
 
-WaylandView::TimerSlot* WaylandView::SlotOf(const Timer& timer) {
-  for (TimerSlot& slot : timers_) {
-    if (slot.timer == &timer) return &slot;
-  }
-  return nullptr;
+void WaylandView::TimerChanged(Timer& timer) {
+  paint_log_.TimerChanged(timer.Interval(), timer.Running());
+  schedule_->Changed(timer);
 }
 
-void WaylandView::TimerChanged(Timer& timer) {
-  TimerSlot* slot = SlotOf(timer);
-  if (slot == nullptr) return;
-  paint_log_.TimerChanged(timer.Interval(), timer.Running());
-  if (!Ticks(timer)) {
-    slot->waiting = false;
-  } else if (!slot->waiting) {
-    // Starting a timer that runs already leaves its waiting tick as it is.
-    slot->waiting = true;
-    slot->due = Clock::now() + std::chrono::milliseconds(timer.Interval());
-  }
+void WaylandView::Arm(int slot, std::int64_t delay_ns, bool from_last_due) {
+  TimerSlot& timer = timers_[static_cast<std::size_t>(slot)];
+  // Counted from when the tick that fires now was due, a 20 ms timer keeps its pace however
+  // long its handler takes.
+  const Clock::time_point base = from_last_due ? timer.due : Clock::now();
+  timer.due = base + std::chrono::nanoseconds(delay_ns);
+  timer.armed = true;
 }
+
+void WaylandView::Disarm(int slot) { timers_[static_cast<std::size_t>(slot)].armed = false; }
 
 std::optional<WaylandView::Clock::duration> WaylandView::TimeToNextTick() const {
   std::optional<Clock::time_point> next;
   for (const TimerSlot& slot : timers_) {
-    if (slot.waiting && (!next || slot.due < *next)) next = slot.due;
+    if (slot.armed && (!next || slot.due < *next)) next = slot.due;
   }
   if (!next) return std::nullopt;
   return std::max(Clock::duration::zero(), *next - Clock::now());
@@ -79,16 +67,11 @@ std::optional<WaylandView::Clock::duration> WaylandView::TimeToNextTick() const 
 
 void WaylandView::RunDueTimers() {
   const Clock::time_point now = Clock::now();
-  for (TimerSlot& slot : timers_) {
-    if (!slot.waiting || slot.due > now) continue;
-    Timer& timer = *slot.timer;
-    // The next tick is due one interval after this one was due, not after the handler ends, so
-    // a 20 ms timer keeps its pace; after a long stall it counts from now instead of catching
-    // up with a burst. Should the handler stop the timer, that tick is dropped again.
-    const auto interval = std::chrono::milliseconds(timer.Interval());
-    slot.due += interval;
-    if (slot.due <= now) slot.due = now + interval;
-    RunHandler(form_.Caption(), [&timer] { timer.Tick(); });
+  for (std::size_t index = 0; index < timers_.size(); ++index) {
+    TimerSlot& slot = timers_[index];
+    if (!slot.armed || slot.due > now) continue;
+    slot.armed = false;
+    RunHandler(form_.Caption(), [&] { schedule_->Fired(static_cast<int>(index)); });
   }
 }
 

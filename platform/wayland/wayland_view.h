@@ -3,18 +3,21 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "platform/view/timer_schedule.h"
 #include "platform/wayland/sign_surface.h"
 
 namespace platform::wayland {
 
-class WaylandView final : public FormObserver {
+class WaylandView final : public FormObserver, private view::TimerDriver {
  public:
   // Attaches to `form`, its labels and its timers; timers that already run start ticking.
-  WaylandView(WaylandGlobals& globals, Form& form, desktop::FontFaces& faces, GlyphPainter& painter,
-              desktop::PaintLog& paint_log);
+  WaylandView(WaylandGlobals& globals, Form& form, x11::FontFaces& faces, GlyphPainter& painter,
+              view::PaintLog& paint_log);
   ~WaylandView() override;
   WaylandView(const WaylandView&) = delete;
   WaylandView& operator=(const WaylandView&) = delete;
@@ -32,25 +35,28 @@ class WaylandView final : public FormObserver {
 
  private:
   using Clock = std::chrono::steady_clock;
-  // One per timer: at most one tick waits at any time, due at `due`.
+  // One system timer per form timer, kept as the time it goes off; the schedule arms them.
   struct TimerSlot {
-    Timer* timer = nullptr;
-    bool waiting = false;
+    bool armed = false;
     Clock::time_point due;
   };
+
+  // view::TimerDriver
+  void Arm(int slot, std::int64_t delay_ns, bool from_last_due) override;
+  void Disarm(int slot) override;
 
   // Waits for events up to `timeout` (none: as long as it takes) and dispatches them. False when
   // the connection is lost.
   bool Dispatch(std::optional<Clock::duration> timeout);
   void RunDueTimers();
   std::optional<Clock::duration> TimeToNextTick() const;
-  TimerSlot* SlotOf(const Timer& timer);
 
   WaylandGlobals& globals_;
   Form& form_;
-  desktop::PaintLog& paint_log_;
+  view::PaintLog& paint_log_;
   SignSurface surface_;
   std::vector<TimerSlot> timers_;
+  std::optional<view::TimerSchedule> schedule_;  // made once the slots are there
 };
 
 }  // namespace platform::wayland
