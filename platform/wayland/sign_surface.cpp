@@ -11,6 +11,7 @@
 #include "platform/fltk/gif_decoder.h"
 #include "platform/forms/display_scale.h"
 #include "platform/text/text.h"
+#include "platform/view/label_fit.h"
 #include "platform/wayland/double_click_setting.h"
 #include "platform/wayland/layer_shell_protocol.h"
 #include "viewporter-client-protocol.h"
@@ -27,6 +28,20 @@ constexpr std::uint32_t kInk = 0x000000;
 // a desktop window, which Show Desktop leaves in place.
 constexpr auto kLayer = ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM;
 constexpr const char* kNamespace = "desktop";
+
+// Measures a label's text with the painter's layout, in the label's face.
+class PainterMeasurer final : public view::LabelMeasurer {
+ public:
+  PainterMeasurer(GlyphPainter& painter, view::FaceId face) : painter_(painter), face_(face) {}
+  view::PixelSize Measure(std::u16string_view text, int pixels, int width) override {
+    const PixelRect taken = painter_.Measure(text, face_, pixels, width, view::LongWords::kKeep);
+    return view::PixelSize{taken.w, taken.h};
+  }
+
+ private:
+  GlyphPainter& painter_;
+  view::FaceId face_;
+};
 
 int ButtonOf(std::uint32_t code) {
   switch (code) {
@@ -217,7 +232,13 @@ int SignSurface::Compose(const std::vector<PixelRect>& areas, double dpi) {
     for (const PixelRect& area : areas) {
       if (view::Intersection(box, area).Empty()) continue;
       const LabelStyle& style = StyleOf(*label, scale.FontPixels(label->Font().points));
-      painter_.Draw(canvas_, label->Caption(), style.face, style.pixels, box, area, kInk,
+      // Where the label's own size would cut its text off, the text is drawn smaller, as on
+      // the other desktops.
+      PainterMeasurer measurer(painter_, style.face);
+      const int pixels =
+          view::LabelFit::Pixels(measurer, label->Caption(), view::PixelSize{box.w, box.h},
+                                 style.pixels, scale.FontPixels(view::LabelFit::kSmallestPoints));
+      painter_.Draw(canvas_, label->Caption(), style.face, pixels, box, area, kInk,
                     view::LongWords::kKeep);
       drawn = true;
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/app/app.h"
+#include "platform/forms/reachable_place.h"
 
 namespace platform::wayland {
 
@@ -23,7 +24,12 @@ WaylandView::WaylandView(WaylandGlobals& globals, Form& form, x11::FontFaces& fa
   }
   schedule_.emplace(form, static_cast<view::TimerDriver&>(*this));
   form.SetObserver(this);
-  globals_.OnOutputRemoved([this] { surface_.OutputRemoved(); });
+  globals_.OnOutputRemoved([this] {
+    // The sign comes back on an output that is left; a place that none of them shows gives way
+    // to one the user can reach.
+    surface_.OutputRemoved();
+    RunHandler(form_.Caption(), [this] { KeepFormReachable(form_); });
+  });
 }
 
 WaylandView::~WaylandView() {
