@@ -38,6 +38,8 @@ WindowId DesktopTest::Start(const std::string& program, int dpi,
     options.argv.push_back(copy.string());
   }
   options.env = server_.Environment();
+  // The X11 view on the private Xvfb, even when the tests run inside a Wayland session.
+  options.env["WAYLAND_DISPLAY"] = "";
   options.env["ORVANTA_PAINT_LOG"] = "1";
   options.working_dir = folder_.Path().string();
   options.stderr_path = (folder_ / "stderr.log").string();

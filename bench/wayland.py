@@ -1,0 +1,154 @@
+"""The Wayland view's idle figures beside xclock's: both in one private headless sway, the sign
+as a native Wayland client and `xclock -digital -update 1` through XWayland. Reports idle
+wake-ups a second (voluntary context switches), idle CPU and PSS, and the sign's ratios to
+xclock. It reports figures and never fails on them.
+
+    python3 -B bench/wayland.py --program build/orvanta [--idle-seconds 30]
+
+sway will not run as root: run as root, the script starts it as the test user that the Wayland
+tests use (made if missing), with its own runtime folder.
+"""
+
+import argparse
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from proc_stats import CpuReading, memory_kib  # noqa: E402
+
+TEST_USER = "orvanta-sway"
+
+
+def voluntary_switches(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as status:
+            for line in status:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    total += int(line.split()[1])
+    return total
+
+
+def wait_for(condition, timeout_s, what):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        found = condition()
+        if found:
+            return found
+        time.sleep(0.05)
+    raise SystemExit(f"bench/wayland.py: {what} did not come up")
+
+
+def start_sway(folder):
+    runtime = os.path.join(folder, "runtime")
+    os.mkdir(runtime, 0o700)
+    config = os.path.join(folder, "config")
+    with open(config, "w") as out:
+        out.write("xwayland force\noutput HEADLESS-1 mode 1024x768 position 0 0\n")
+    launcher = []
+    if os.geteuid() == 0:
+        try:
+            user = pwd.getpwnam(TEST_USER)
+        except KeyError:
+            subprocess.run(["useradd", "--system", "--no-create-home", "--shell",
+                            "/usr/sbin/nologin", TEST_USER], check=True)
+            user = pwd.getpwnam(TEST_USER)
+        os.chown(runtime, user.pw_uid, user.pw_gid)
+        os.chmod(folder, 0o755)
+        launcher = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                    "--clear-groups", "--"]
+    sway = subprocess.Popen(
+        launcher + ["env", "-i", "PATH=/usr/bin:/bin", f"XDG_RUNTIME_DIR={runtime}",
+                    "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
+                    "sway", "--verbose", "-c", config],
+        stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "sway.log"), "w"))
+    socket = wait_for(lambda: next((name for name in os.listdir(runtime)
+                                    if name.startswith("wayland-") and
+                                    not name.endswith(".lock")), None), 20, "sway")
+    # sway tells the X display it gives XWayland in its log.
+    def x_display():
+        with open(os.path.join(folder, "sway.log")) as log:
+            for line in log:
+                if "Starting Xwayland on :" in line:
+                    return line.rsplit(" ", 1)[1].strip()
+        return None
+    display = wait_for(x_display, 20, "XWayland")
+    wait_for(lambda: os.path.exists("/tmp/.X11-unix/X" + display.lstrip(":")), 20, "XWayland")
+    # XWayland answers once it has started; give it that moment.
+    time.sleep(1)
+    return sway, launcher, {"XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": socket,
+                            "DISPLAY": display}
+
+
+def measure(pids, idle_seconds):
+    cpu_before = {name: CpuReading(pid) for name, pid in pids.items()}
+    switches_before = {name: voluntary_switches(pid) for name, pid in pids.items()}
+    time.sleep(idle_seconds)
+    figures = {}
+    for name, pid in pids.items():
+        _, cpu_ms = CpuReading(pid).since(cpu_before[name])
+        wakeups = (voluntary_switches(pid) - switches_before[name]) / idle_seconds
+        figures[name] = {"wakeups": wakeups, "cpu_ms_per_s": cpu_ms / idle_seconds,
+                         "pss_kib": memory_kib(pid)["Pss"]}
+    return figures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--idle-seconds", type=float, default=30)
+    parser.add_argument("--settle-seconds", type=float, default=3)
+    args = parser.parse_args()
+
+    folder = tempfile.mkdtemp(prefix="orvanta-wayland-bench-")
+    sign_folder = os.path.join(folder, "sign")
+    os.mkdir(sign_folder)
+    program = shutil.copy(args.program, sign_folder)
+    sway, launcher, session = start_sway(folder)
+    children = []
+    try:
+        base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        sign = subprocess.Popen([program], cwd=sign_folder,
+                                env=dict(base, **session, ORVANTA_VIEW="wayland"),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # XWayland lets in only clients of sway's own user.
+        clock = subprocess.Popen(launcher + ["xclock", "-digital", "-update", "1"],
+                                 env=dict(base, DISPLAY=session["DISPLAY"]),
+                                 stdout=subprocess.DEVNULL,
+                                 stderr=open(os.path.join(folder, "xclock.log"), "w"))
+        children = [sign, clock]
+        time.sleep(args.settle_seconds)
+        for child in children:
+            if child.poll() is not None:
+                with open(os.path.join(folder, "xclock.log")) as log:
+                    sys.stderr.write(log.read())
+                raise SystemExit(f"bench/wayland.py: {child.args[0]} ended with {child.returncode}")
+        figures = measure({"sign (Wayland)": sign.pid, "xclock (XWayland)": clock.pid},
+                          args.idle_seconds)
+    finally:
+        for child in children:
+            child.kill()
+            child.wait()
+        sway.kill()
+        sway.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+    print(f"Idle for {args.idle_seconds:g} s in one headless sway:\n")
+    print("| program | wake-ups/s | CPU ms/s | PSS kiB |")
+    print("|---|---:|---:|---:|")
+    for name, f in figures.items():
+        print(f"| {name} | {f['wakeups']:.2f} | {f['cpu_ms_per_s']:.3f} | {f['pss_kib']} |")
+    sign_f, clock_f = figures["sign (Wayland)"], figures["xclock (XWayland)"]
+    cpu_ratio = (sign_f["cpu_ms_per_s"] / clock_f["cpu_ms_per_s"]
+                 if clock_f["cpu_ms_per_s"] > 0 else float("nan"))
+    print(f"\nsign / xclock: PSS {sign_f['pss_kib'] / clock_f['pss_kib']:.2f}x, "
+          f"idle CPU {cpu_ratio:.2f}x")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,20 @@
+// The desktop's double-click time on Wayland, where no protocol tells it: KDE keeps it in
+// kdeglobals; other desktops leave the usual 500 ms.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/fltk/double_clicks.h"
+
+namespace platform::wayland {
+
+// DoubleClickInterval of the [KDE] group in the text of a kdeglobals file, where it is a
+// positive number of milliseconds.
+std::optional<int> KdeDoubleClickInterval(std::string_view kdeglobals);
+
+// The rule in force: the usual one, with the time from the user's kdeglobals where it has one
+// ($XDG_CONFIG_HOME, else ~/.config).
+x11::DoubleClickRule ReadDesktopDoubleClickRule();
+
+}  // namespace platform::wayland

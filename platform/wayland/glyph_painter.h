@@ -1,0 +1,68 @@
+// Draws laid-out text with FreeType into a pixel view: the X11 view's faces and layout, each
+// run in its own face, so that characters the main face lacks show in a face that has them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/fltk/font_faces.h"
+#include "platform/view/text_layout.h"
+#include "platform/wayland/pixel_view.h"
+
+typedef struct FT_LibraryRec_* FT_Library;  // FreeType's, declared the way its header does
+typedef struct FT_FaceRec_* FT_Face;
+
+namespace platform::wayland {
+
+class GlyphPainter {
+ public:
+  explicit GlyphPainter(x11::FontFaces& faces);
+  ~GlyphPainter();
+  GlyphPainter(const GlyphPainter&) = delete;
+  GlyphPainter& operator=(const GlyphPainter&) = delete;
+
+  // Draws `text` left-aligned from the box's top-left corner, broken at blanks and cut off at the
+  // box, in `face` at `pixels` size; only inside `clip`, over what lies there.
+  void Draw(const PixelView& target, std::u16string_view text, view::FaceId face, int pixels,
+            const PixelRect& box, const PixelRect& clip, std::uint32_t colour,
+            view::LongWords long_words);
+  // The width and height that `text` takes when laid out no wider than `width`.
+  PixelRect Measure(std::u16string_view text, view::FaceId face, int pixels, int width,
+                    view::LongWords long_words);
+  // The advance of `c` in `face` at `pixels` size, in whole pixels as the glyphs are placed.
+  double CharWidth(view::FaceId face, int pixels, char32_t c);
+
+ private:
+  struct Glyph {
+    int left = 0;  // from the pen to the bitmap's left edge
+    int top = 0;   // from the baseline up to the bitmap's top edge
+    int width = 0;
+    int height = 0;
+    int advance = 0;
+    std::vector<std::uint8_t> coverage;  // width * height
+  };
+  struct OpenFace {
+    view::FaceId face;
+    int pixels;
+    FT_Face ft;  // null where no font file serves the face
+    int ascent;
+    int descent;
+  };
+
+  OpenFace& FaceAt(view::FaceId face, int pixels);
+  const Glyph& GlyphOf(OpenFace& open, char32_t c);
+  const view::TextLayout& LayOut(std::u16string_view text, view::FaceId face, int pixels, int width,
+                                 view::LongWords long_words);
+
+  x11::FontFaces& faces_;
+  FT_Library library_ = nullptr;
+  std::vector<std::unique_ptr<OpenFace>> open_;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  view::TextLayout layout_;
+};
+
+}  // namespace platform::wayland

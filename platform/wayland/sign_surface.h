@@ -1,0 +1,122 @@
+// The sign on a Wayland desktop: a layer surface at the form's place, drawn into shared-memory
+// buffers, that turns the pointer's events into calls of the form's mouse handlers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/fltk/double_clicks.h"
+#include "platform/fltk/font_faces.h"
+#include "platform/fltk/rgb_image.h"
+#include "platform/forms/form.h"
+#include "platform/forms/mouse_router.h"
+#include "platform/view/paint_log.h"
+#include "platform/wayland/glyph_painter.h"
+#include "platform/wayland/layer_place.h"
+#include "platform/wayland/shm_buffers.h"
+#include "platform/wayland/surface_scale.h"
+#include "platform/wayland/wayland_globals.h"
+
+struct wl_surface;
+struct wl_output;
+struct zwlr_layer_surface_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
+
+namespace platform::wayland {
+
+class SignSurface final : public InputTarget {
+ public:
+  SignSurface(WaylandGlobals& globals, Form& form, x11::FontFaces& faces, GlyphPainter& painter,
+              view::PaintLog& paint_log);
+  ~SignSurface() override;
+  SignSurface(const SignSurface&) = delete;
+  SignSurface& operator=(const SignSurface&) = delete;
+
+  // The form is to be seen. The surface is made at the next Present, so that the place that
+  // Form_Load sets after showing the form is the place the sign first appears at.
+  void ShowForm();
+  // Moves the surface to the form's Left and Top.
+  void FollowForm();
+  // Marks the label's box at `top` (twips) for repainting.
+  void DamageLabel(const Label& label, float top);
+  // Makes the surface if it is due, paints what changed and hands a buffer to the compositor
+  // when one is free.
+  void Present();
+  // The output the sign stood on went away: the sign goes again onto the outputs left, at the
+  // form's place.
+  void OutputRemoved();
+  // The compositor closed the surface for a reason of its own.
+  bool ClosedByDesktop() const { return closed_ && !output_gone_; }
+
+  // InputTarget
+  void PointerEntered(std::uint32_t serial, double x, double y) override;
+  void PointerMoved(std::uint32_t time, double x, double y) override;
+  void PointerMovedBy(double dx, double dy) override;
+  void ButtonChanged(std::uint32_t time, std::uint32_t button, bool pressed) override;
+
+ private:
+  struct LabelStyle {
+    view::FaceId face = 0;
+    int pixels = 0;
+  };
+  struct Listeners;
+  friend struct Listeners;
+
+  void Make();
+  void Unmake();
+  void ApplyPlace();
+  SurfaceScale Scale() const;
+  PixelRect LabelBox(const Label& label, float top, double dpi) const;
+  // Paints the canvas in `areas` (buffer pixels); returns how many labels were drawn.
+  int Compose(const std::vector<PixelRect>& areas, double dpi);
+  void PaintCanvas();
+  void Commit();
+  void Deliver(MouseAction action, int button);
+  const LabelStyle& StyleOf(const Label& label, int pixels);
+  std::pair<int, int> LogicalSize() const;
+  // Where the surface's top-left corner stands on the desktop with `place`, in logical pixels.
+  std::pair<int, int> Origin(const LayerPlace& place) const;
+
+  WaylandGlobals& globals_;
+  Form& form_;
+  x11::FontFaces& faces_;
+  GlyphPainter& painter_;
+  view::PaintLog& paint_log_;
+  MouseRouter router_;
+  x11::DoubleClicks double_clicks_;
+  ShmBuffers buffers_;
+
+  bool wanted_ = false;  // the form was shown
+  wl_surface* surface_ = nullptr;
+  zwlr_layer_surface_v1* layer_ = nullptr;
+  wp_fractional_scale_v1* fractional_ = nullptr;
+  wp_viewport* viewport_ = nullptr;
+  wl_output* output_ = nullptr;
+  bool configured_ = false;
+  bool closed_ = false;
+  bool output_gone_ = false;
+  int output_scale_ = 1;
+  std::optional<int> preferred_120ths_;
+  LayerPlace place_;
+
+  const std::uint8_t* picture_source_ = nullptr;
+  x11::RgbImage picture_;
+  // The whole sign in buffer pixels, from which the shared buffers are brought up to date.
+  std::vector<std::uint32_t> canvas_pixels_;
+  PixelView canvas_;
+  SurfaceScale canvas_scale_{1, std::nullopt};
+  bool repaint_all_ = true;
+  std::vector<std::pair<const Label*, float>> damaged_labels_;  // label and the Top it had
+  std::vector<PixelRect> uncommitted_;  // painted in the canvas, not yet shown
+  std::vector<std::pair<const Label*, LabelStyle>> label_styles_;
+
+  PointerTrack pointer_;
+  int held_buttons_ = 0;
+  LayerPlace place_at_press_;
+};
+
+}  // namespace platform::wayland

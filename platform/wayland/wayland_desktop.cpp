@@ -1,0 +1,32 @@
+#include "platform/wayland/wayland_desktop.h"
+
+#include "platform/app/app.h"
+#include "platform/fltk/font_faces.h"
+#include "platform/view/paint_log.h"
+#include "platform/wayland/glyph_painter.h"
+#include "platform/wayland/wayland_backend.h"
+#include "platform/wayland/wayland_view.h"
+
+namespace platform::wayland {
+
+int RunOnWayland(WaylandGlobals& globals, Form& form) {
+  x11::FontFaces faces;
+  GlyphPainter painter(faces);
+  view::PaintLog paint_log;
+  WaylandBackend backend(globals, faces, painter);
+  AppBackend* previous = SetAppBackend(&backend);
+  int status = 0;
+  {
+    WaylandView view(globals, form, faces, painter, paint_log);
+    backend.SetView(&view);
+    // Form_Load shows the form itself, through Form::Show(); the surface appears once the
+    // loop runs, at the place Form_Load left the form at.
+    RunHandler(form.Caption(), [&form] { form.Form_Load(); });
+    status = view.Run();
+    backend.SetView(nullptr);
+  }
+  SetAppBackend(previous);
+  return status;
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,167 @@
+// The sign as a native Wayland client of a headless sway: where it stands and what it shows,
+// that no task bar lists it, dragging with any button, the label bounce, and the double-click
+// that saves its place for the next start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/wayland/wayland_sign_test.h"
+
+namespace wayland_tests {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Boxes on the sign, in logical pixels from its top-left corner.
+struct Box {
+  int x, y, w, h;
+};
+constexpr Box kDateLabel{56, 104, 217, 41};
+constexpr Box kTimeLabel{56, 152, 217, 97};
+// A point of the uncovered picture, clear of both labels, on the picture's green band.
+constexpr int kPictureX = 20;
+constexpr int kPictureY = 20;
+
+class SignOnSwayTest : public WaylandSignTest {
+ protected:
+  int DarkInLabels(int x, int y) {
+    return Shot().CountDark(x + kDateLabel.x, y + kDateLabel.y, kDateLabel.w,
+                            kTimeLabel.y + kTimeLabel.h - kDateLabel.y);
+  }
+};
+
+TEST_F(SignOnSwayTest, StandsAtItsPlaceWithPictureAndLabelsAndNoTaskBarEntry) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(WaitForCorner(kCreatedX, kCreatedY), std::make_pair(kCreatedX, kCreatedY));
+  const harness::Screenshot shot = Shot();
+  const harness::Rgb ground = shot.At(0, 0);
+  // The picture fills the sign to its far corner; beyond it lies the desktop.
+  EXPECT_NE(shot.At(kCreatedX + kSignSize - 1, kCreatedY + kSignSize - 1), ground);
+  EXPECT_EQ(shot.At(kCreatedX + kSignSize, kCreatedY + kSignSize), ground);
+  EXPECT_FALSE(shot.At(kCreatedX + kPictureX, kCreatedY + kPictureY).Dark());
+  // The date and the time show in their boxes.
+  EXPECT_GT(shot.CountDark(kCreatedX + kDateLabel.x, kCreatedY + kDateLabel.y, kDateLabel.w,
+                           kDateLabel.h),
+            50);
+  EXPECT_GT(shot.CountDark(kCreatedX + kTimeLabel.x, kCreatedY + kTimeLabel.y, kTimeLabel.w,
+                           kTimeLabel.h),
+            200);
+  // A desktop widget: the task bar's protocol lists no window at all.
+  EXPECT_EQ(seat_.Toplevels(), std::vector<std::string>{});
+}
+
+TEST_F(SignOnSwayTest, LeftAndRightButtonsDragTheSignByThePointersTravel) {
+  struct Case {
+    std::uint32_t button;
+    int dx;
+    int dy;
+  };
+  const Case cases[] = {{kLeft, 150, 120}, {kRight, -200, -90}};
+  ASSERT_TRUE(Start());
+  int x = kCreatedX;
+  int y = kCreatedY;
+  for (const Case& c : cases) {
+    seat_.MoveTo(x + kPictureX, y + kPictureY);
+    seat_.Press(c.button);
+    seat_.MoveBy(c.dx, c.dy, 10);
+    seat_.Release(c.button);
+    x += c.dx;
+    y += c.dy;
+    EXPECT_EQ(WaitForCorner(x, y), std::make_pair(x, y)) << "button " << c.button;
+  }
+}
+
+// A move over the picture sends the labels out of the sign; 402 ticks of 20 ms later they are
+// back, drawn exactly as before.
+TEST_F(SignOnSwayTest, AMoveSendsTheLabelsOutAndBringsThemBackHome) {
+  ASSERT_TRUE(Start());
+  const int at_rest = DarkInLabels(kCreatedX, kCreatedY);
+  ASSERT_GT(at_rest, 100) << "the labels should show text at rest";
+  const int stops = CountLog("timer-stop 20");
+  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
+  ASSERT_TRUE(WaitForLog("timer-start 20")) << Log();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(DarkInLabels(kCreatedX, kCreatedY), 0) << "the labels should be out of the sign";
+  ParkPointer();
+  ASSERT_TRUE(WaitForLog("timer-stop 20", stops + 1)) << Log();
+  // The clock may have turned a second meanwhile; the letters are back in their boxes.
+  EXPECT_NEAR(DarkInLabels(kCreatedX, kCreatedY), at_rest, at_rest / 5);
+}
+
+TEST_F(SignOnSwayTest, ADoubleClickSavesThePlaceAndTheNextStartComesUpThere) {
+  ASSERT_TRUE(Start());
+  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
+  seat_.Press(kLeft);
+  seat_.MoveBy(-100, 60, 5);
+  seat_.Release(kLeft);
+  const int x = kCreatedX - 100;
+  const int y = kCreatedY + 60;
+  ASSERT_EQ(WaitForCorner(x, y), std::make_pair(x, y));
+  seat_.DoubleClick(kLeft, milliseconds(100));
+  EXPECT_EQ(program_->WaitFor(kPatience), std::optional<int>(0)) << Log();
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "setting.dat"));
+
+  ParkPointer();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(WaitForCorner(x, y), std::make_pair(x, y));
+}
+
+TEST_F(SignOnSwayTest, TwoClicksFartherApartThanTheDoubleClickTimeAreTwoClicks) {
+  ASSERT_TRUE(Start());
+  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
+  seat_.DoubleClick(kLeft, milliseconds(800));
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_TRUE(program_->Running());
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "setting.dat"));
+}
+
+TEST_F(SignOnSwayTest, ALostCompositorEndsTheSignWithAMessageAndStatusOne) {
+  ASSERT_TRUE(Start());
+  sway_.Kill();
+  EXPECT_EQ(program_->WaitFor(kPatience), std::optional<int>(1)) << Log();
+  EXPECT_NE(Log().find("the Wayland display closed the connection"), std::string::npos) << Log();
+}
+
+// On an output of scale 2 the sign keeps its logical place and size and is drawn at twice the
+// pixels, not scaled up by the compositor: the letters' edges stay sharp.
+class SignAtScaleTwoTest : public WaylandSignTest {
+ protected:
+  SignAtScaleTwoTest() : WaylandSignTest(2) {}
+};
+
+TEST_F(SignAtScaleTwoTest, StandsAtTwiceItsPlaceInPixelsWithSharpLetters) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(WaitForCorner(2 * kCreatedX, 2 * kCreatedY),
+            std::make_pair(2 * kCreatedX, 2 * kCreatedY));
+  const harness::Screenshot shot = Shot();
+  const harness::Rgb ground = shot.At(0, 0);
+  EXPECT_NE(shot.At(2 * (kCreatedX + kSignSize) - 1, 2 * (kCreatedY + kSignSize) - 1), ground);
+  EXPECT_EQ(shot.At(2 * (kCreatedX + kSignSize), 2 * (kCreatedY + kSignSize)), ground);
+  // A buffer of scale 1 stretched by the compositor shows every pixel as a uniform 2x2 block;
+  // one drawn at scale 2 has letter edges that cut through blocks.
+  const Box& time = kTimeLabel;
+  int inked = 0;
+  int cut = 0;
+  for (int y = 2 * (kCreatedY + time.y); y < 2 * (kCreatedY + time.y + time.h); y += 2) {
+    for (int x = 2 * (kCreatedX + time.x); x < 2 * (kCreatedX + time.x + time.w); x += 2) {
+      const harness::Rgb block[] = {shot.At(x, y), shot.At(x + 1, y), shot.At(x, y + 1),
+                                    shot.At(x + 1, y + 1)};
+      const bool any_dark = std::any_of(std::begin(block), std::end(block),
+                                        [](const harness::Rgb& p) { return p.Dark(); });
+      if (!any_dark) continue;
+      ++inked;
+      const bool uniform = std::all_of(std::begin(block), std::end(block),
+                                       [&](const harness::Rgb& p) { return p == block[0]; });
+      cut += uniform ? 0 : 1;
+    }
+  }
+  ASSERT_GT(inked, 200) << "no letters in the time's box";
+  EXPECT_GT(cut, inked / 10);
+}
+
+}  // namespace
+}  // namespace wayland_tests
