@@ -15,6 +15,15 @@ namespace {
 SYSTEMTIME LocalNow() {
   SYSTEMTIME local{};
   if (!ClockSource()) {
+    // The precise system time, not GetLocalTime's, which moves only at the system's timer tick
+    // (up to 15.6 ms late): a tick aimed at a second's boundary must read that second.
+    // Turned into local time with the bias in force now, as GetLocalTime does.
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    FILETIME local_now{};
+    if (FileTimeToLocalFileTime(&now, &local_now) && FileTimeToSystemTime(&local_now, &local)) {
+      return local;
+    }
     GetLocalTime(&local);
     return local;
   }

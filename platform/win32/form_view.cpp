@@ -3,13 +3,23 @@
 #include "platform/app/app.h"
 
 namespace platform::win32 {
+namespace {
 
-FormView::FormView(Form& form, const DisplayScale& scale, PaintLog& paint_log)
+std::int64_t PreciseNow() {
+  FILETIME now{};
+  GetSystemTimePreciseAsFileTime(&now);
+  return static_cast<std::int64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+}
+
+}  // namespace
+
+FormView::FormView(Form& form, DisplayScale& scale, PaintLog& paint_log)
     : form_(form),
       paint_log_(paint_log),
       resolution_(paint_log),
-      window_(form, scale, paint_log, [this](UINT_PTR id) { Tick(id); }) {
-  for (Timer* timer : form.Timers()) slots_.push_back(TimerSlot{timer, false});
+      window_(
+          form, scale, paint_log, [this](UINT_PTR id) { Tick(id); }, [this] { TickWhatIsDue(); }) {
+  for (Timer* timer : form.Timers()) slots_.push_back(TimerSlot{timer, false, {}});
   form.SetObserver(this);
   for (Timer* timer : form.Timers()) TimerChanged(*timer);
 }
@@ -38,9 +48,8 @@ void FormView::TimerChanged(Timer& timer) {
     if (ticks == slot.set) return;  // starting a running timer leaves its countdown as it is
     paint_log_.TimerChanged(timer.Interval(), timer.Running());
     if (ticks) {
-      // The system keeps at most one tick of a window timer waiting, as the form expects.
-      slot.set =
-          SetTimer(window_.Handle(), n + 1, static_cast<UINT>(timer.Interval()), nullptr) != 0;
+      const bool whole_second = timer.Interval() == kWholeSecondMs;
+      Arm(n, whole_second ? slot.aim.AimAfter(PreciseNow()) : timer.Interval());
     } else {
       // Also drops a tick that already waits.
       KillTimer(window_.Handle(), n + 1);
@@ -49,6 +58,15 @@ void FormView::TimerChanged(Timer& timer) {
     UpdateResolution();
     return;
   }
+}
+
+void FormView::Arm(std::size_t n, UINT wait_ms) {
+  // Windows may put off a window timer to fire it together with others and save power, by up
+  // to a good part of its interval; the form's timers keep their pace, so none is put off. A
+  // timer of the same id replaces the one before, and the system keeps at most one of its
+  // ticks waiting, as the form expects.
+  slots_[n].set =
+      SetCoalescableTimer(window_.Handle(), n + 1, wait_ms, nullptr, TIMERV_NO_COALESCING) != 0;
 }
 
 void FormView::UpdateResolution() {
@@ -61,8 +79,29 @@ void FormView::UpdateResolution() {
 
 void FormView::Tick(UINT_PTR id) {
   if (id == 0 || id > slots_.size()) return;
-  Timer& timer = *slots_[id - 1].timer;
-  RunHandler(form_.Caption(), [&timer] { timer.Tick(); });
+  TimerSlot& slot = slots_[id - 1];
+  if (!slot.set) return;
+  Timer& timer = *slot.timer;
+  if (timer.Interval() == kWholeSecondMs) {
+    const std::int64_t now = PreciseNow();
+    // Woken before the boundary: the clock would still read the old second.
+    if (!slot.aim.Due(now)) {
+      Arm(id - 1, slot.aim.WaitFrom(now));
+      return;
+    }
+    // Armed before the handler runs, which may stop the timer.
+    Arm(id - 1, slot.aim.AimAfter(now));
+  }
+  window_.RunFormHandler([&timer] { timer.Tick(); });
+}
+
+void FormView::TickWhatIsDue() {
+  for (std::size_t n = 0; n < slots_.size(); ++n) {
+    const TimerSlot& slot = slots_[n];
+    if (slot.set && slot.timer->Interval() == kWholeSecondMs && slot.aim.Due(PreciseNow())) {
+      Tick(n + 1);
+    }
+  }
 }
 
 }  // namespace platform::win32

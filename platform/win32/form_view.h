@@ -9,6 +9,7 @@
 #include "platform/forms/display_scale.h"
 #include "platform/forms/form.h"
 #include "platform/win32/paint_log.h"
+#include "platform/win32/second_aim.h"
 #include "platform/win32/sign_window.h"
 #include "platform/win32/timer_resolution.h"
 
@@ -16,8 +17,11 @@ namespace platform::win32 {
 
 class FormView final : public FormObserver {
  public:
+  // A timer of this interval ticks on the wall clock's second (see second_aim.h).
+  static constexpr int kWholeSecondMs = 1000;
+
   // Attaches to `form`, its labels and its timers; timers that already run start ticking.
-  FormView(Form& form, const DisplayScale& scale, PaintLog& paint_log);
+  FormView(Form& form, DisplayScale& scale, PaintLog& paint_log);
   ~FormView() override;
   FormView(const FormView&) = delete;
   FormView& operator=(const FormView&) = delete;
@@ -33,9 +37,14 @@ class FormView final : public FormObserver {
   struct TimerSlot {
     Timer* timer = nullptr;
     bool set = false;  // a window timer with the slot's id counts down
+    SecondAim aim;     // for a whole-second timer: the boundary its tick waits for
   };
 
+  // Arms the slot's window timer to fire after `wait_ms`.
+  void Arm(std::size_t n, UINT wait_ms);
   void Tick(UINT_PTR id);
+  // Runs the whole-second ticks whose boundary has passed while input kept WM_TIMER waiting.
+  void TickWhatIsDue();
   void UpdateResolution();
 
   Form& form_;

@@ -4,8 +4,11 @@
 
 namespace platform::win32 {
 
-LabelFonts::~LabelFonts() {
+LabelFonts::~LabelFonts() { Forget(); }
+
+void LabelFonts::Forget() {
   for (const auto& [label, font] : fonts_) DeleteObject(font);
+  fonts_.clear();
 }
 
 HFONT LabelFonts::FontOf(const Label& label) {

@@ -1,4 +1,4 @@
-// The fonts of a form's labels as GDI fonts, made once per label and kept for the window's life.
+// The fonts of a form's labels as GDI fonts, made once per label and scale.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +22,9 @@ class LabelFonts {
   // character set, as the labels were designed. The system picks a stand-in for a face it does
   // not have.
   HFONT FontOf(const Label& label);
+  // Deletes the fonts made so far, once the scale has changed; none of them may still be
+  // selected into a device context.
+  void Forget();
 
  private:
   const DisplayScale& scale_;
