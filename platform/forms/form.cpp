@@ -30,6 +30,8 @@ void Form::SetSize(float width_twips, float height_twips) {
 void Form::Show() {
   if (visible_) return;
   visible_ = true;
+  created_left_ = left_;
+  created_top_ = top_;
   if (observer_ != nullptr) observer_->FormShown(*this);
 }
 

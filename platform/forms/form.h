@@ -40,6 +40,11 @@ class Form {
   // manager, another program). The view calls it; the observer is not told, since the window
   // already stands there.
   void MovedByDesktop(float left_twips, float top_twips);
+  // The place the form was created at: where it stood when it was first shown. A form shows
+  // itself before it moves to a remembered place, so this is where a remembered place that no
+  // screen shows is given up for.
+  float CreatedLeft() const { return visible_ ? created_left_ : left_; }
+  float CreatedTop() const { return visible_ ? created_top_ : top_; }
 
   const Text& Caption() const { return caption_; }
   void SetCaption(Text caption) { caption_ = std::move(caption); }
@@ -80,6 +85,8 @@ class Form {
   float top_ = 0;
   float width_ = 0;
   float height_ = 0;
+  float created_left_ = 0;
+  float created_top_ = 0;
   Text caption_;
   std::span<const std::uint8_t> picture_;
   std::span<const std::uint8_t> icon_;

@@ -25,6 +25,9 @@ void MouseRouter::Deliver(MouseAction action, int button, int shift, float x, fl
     if (held_buttons_ == 0) capture_ = Capture::kNone;
   }
   if (!to_form) return;
+  last_shift_ = shift;
+  last_x_ = x;
+  last_y_ = y;
 
   switch (action) {
     case MouseAction::kPress:
@@ -39,6 +42,18 @@ void MouseRouter::Deliver(MouseAction action, int button, int shift, float x, fl
     case MouseAction::kRelease:
       form_.Form_MouseUp(button, shift, x, y);
       break;
+  }
+}
+
+void MouseRouter::CaptureLost() {
+  const Capture capture = capture_;
+  const int held = held_buttons_;
+  // Cleared first: a handler that runs below sees no capture, and a press it causes starts anew.
+  capture_ = Capture::kNone;
+  held_buttons_ = 0;
+  if (capture != Capture::kForm) return;
+  for (const int button : {kLeftButton, kRightButton, kMiddleButton}) {
+    if ((held & button) != 0) form_.Form_MouseUp(button, last_shift_, last_x_, last_y_);
   }
 }
 

@@ -18,6 +18,13 @@ class MouseRouter {
   // held. x and y are twips relative to the form's top-left corner.
   void Deliver(MouseAction action, int button, int shift, float x, float y);
 
+  // The desktop took the mouse away while buttons were held (a screen lock, another program's
+  // grab, a system dialog): their releases will go elsewhere. Ends the capture as the releases
+  // would have: a form that holds it hears Form_MouseUp for each held button, at the last place
+  // it heard of, so whatever its handlers started (a drag) ends where the pointer last was. A
+  // no-op when nothing is held.
+  void CaptureLost();
+
  private:
   enum class Capture { kNone, kForm, kLabel };
 
@@ -26,6 +33,10 @@ class MouseRouter {
   Form& form_;
   Capture capture_ = Capture::kNone;
   int held_buttons_ = 0;
+  // The last event delivered, for the releases that CaptureLost makes up.
+  int last_shift_ = 0;
+  float last_x_ = 0;
+  float last_y_ = 0;
 };
 
 }  // namespace platform

@@ -34,7 +34,10 @@ struct Event {
   int button;
   float x;
   float y;
+  bool capture_lost = false;  // in place of the event, the desktop takes the mouse away
 };
+
+const Event kCaptureLost{MouseAction::kMove, 0, 0, 0, true};
 
 struct Case {
   const char* name;
@@ -78,11 +81,35 @@ TEST(MouseRouter, DeliversOnlyWhatTheLabelsDoNotTake) {
         {kDoubleClick, 1, 150, 120},
         {kRelease, 1, 150, 120}},
        {}},
+      {"a lost capture releases the held buttons where the pointer last was",
+       {{kPress, 1, 10, 10},
+        {kPress, 2, 11, 11},
+        {kMove, 3, 150, 120},
+        kCaptureLost,
+        {kMove, 0, 150, 120},
+        {kMove, 0, 30, 30}},
+       {"down 1 10,10", "down 2 11,11", "move 3 150,120", "up 1 150,120", "up 2 150,120",
+        "move 0 30,30"}},
+      {"after a lost capture a press captures anew",
+       {{kPress, 1, 10, 10}, kCaptureLost, {kPress, 4, 150, 120}, {kMove, 4, 20, 20}},
+       {"down 1 10,10", "up 1 10,10"}},
+      {"a lost capture of the label's ends it without a word to the form",
+       {{kPress, 1, 150, 120}, {kMove, 1, 10, 10}, kCaptureLost, {kMove, 0, 10, 10}},
+       {"move 0 10,10"}},
+      {"a lost capture with nothing held does nothing",
+       {{kMove, 0, 10, 10}, kCaptureLost, {kPress, 1, 10, 10}, {kRelease, 1, 10, 10}, kCaptureLost},
+       {"move 0 10,10", "down 1 10,10", "up 1 10,10"}},
   };
   for (const Case& c : cases) {
     LoggingForm form;
     MouseRouter router(form);
-    for (const Event& e : c.events) router.Deliver(e.action, e.button, 0, e.x, e.y);
+    for (const Event& e : c.events) {
+      if (e.capture_lost) {
+        router.CaptureLost();
+      } else {
+        router.Deliver(e.action, e.button, 0, e.x, e.y);
+      }
+    }
     EXPECT_EQ(form.log, c.expected) << c.name;
   }
 }

@@ -140,6 +140,26 @@ TEST_F(PositionMemoryTest, APositionOnNoScreenFallsBackToTheCreatedOne) {
   }
 }
 
+// Where even the created place shows nothing (at 300 DPI it stands at 1353,828 px, right of a
+// 1280 px screen), the sign comes up in the primary screen's top-left corner, saved place or not.
+TEST_F(PositionMemoryTest, WhereTheCreatedPlaceIsOffTooTheSignGoesToThePrimaryCorner) {
+  constexpr float kDense = 4.8F;  // twips a pixel at 300 DPI
+  // The primary's usable area starts below a 100 px panel; a second screen stands left of it.
+  app.screens = {{0, 100 * kDense, 1280 * kDense, 924 * kDense, kDense},
+                 {-640 * kDense, 0, 640 * kDense, 480 * kDense, kDense}};
+  for (const char* bytes : {"", "90000\r\n90000\r\n", "1\r\n"}) {
+    std::filesystem::remove(SettingPath());
+    if (*bytes != '\0') WriteSettingFile(bytes);
+    Form1& form = LoadedForm();
+    EXPECT_EQ(form.Left(), 0) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(form.Top(), 100 * kDense) << ::testing::PrintToString(bytes);
+  }
+  WriteSettingFile("100\r\n200\r\n");
+  Form1& form = LoadedForm();
+  EXPECT_EQ(form.Left(), 100) << "a saved place that shows stays";
+  EXPECT_EQ(form.Top(), 200);
+}
+
 TEST_F(PositionMemoryTest, ASaveThatCannotWriteIsARuntimeErrorNamingTheFile) {
   Form1& form = LoadedForm();
   std::filesystem::remove_all(SettingPath().parent_path());
