@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/app/app.h"
+#include "platform/forms/reachable_place.h"
 #include "platform/win32/readable_text.h"
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/wide_text.h"
@@ -329,7 +330,15 @@ void SignWindow::Mouse(MouseAction action, int button, WPARAM key_state) {
 
 void SignWindow::CaptureLost() {
   // Taken by someone else while a button was held (the secure desktop of Ctrl+Alt+Del or a
-  // screen lock, a UAC prompt, a message box): the release will go elsewhere.
+  // screen lock, a UAC prompt, a message box): the release will go elsewhere, so the router
+  // lets go of what it holds now, and the sign no longer follows the pointer.
+  RunFormHandler([this] { router_.CaptureLost(); });
+}
+
+void SignWindow::ScreensChanged() {
+  // A monitor unplugged, a resolution lowered or a task bar grown may leave the sign where no
+  // one can see or reach it.
+  RunFormHandler([this] { KeepFormReachable(form_); });
 }
 
 void SignWindow::Moved(const WINDOWPOS& place) {
@@ -405,6 +414,12 @@ LRESULT SignWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_WINDOWPOSCHANGED:
       Moved(*reinterpret_cast<const WINDOWPOS*>(lparam));
+      break;
+    case WM_DISPLAYCHANGE:
+      ScreensChanged();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wparam == SPI_SETWORKAREA) ScreensChanged();
       break;
     case WM_DPICHANGED:
       DpiChanged(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));

@@ -63,6 +63,7 @@ class SignWindow {
   void FitBackBuffer(HDC window_dc, int width, int height);
   void Mouse(MouseAction action, int button, WPARAM key_state);
   void CaptureLost();
+  void ScreensChanged();
   void Moved(const WINDOWPOS& place);
 
   Form& form_;

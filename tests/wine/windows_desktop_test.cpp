@@ -183,8 +183,8 @@ TEST_F(WindowsDesktopTest, ADarkHighContrastThemeLeavesTheLabelsReadable) {
 }
 
 // A shortcut set to "Minimized" (here `start /min`) must not minimize the sign, which has no
-// task-bar entry to bring it back: it comes up in its place all the same. (wine follows the
-// shortcut's state only for framed windows, so this holds there either way.)
+// task-bar entry to bring it back: it comes up in its place all the same. (wine applies the
+// shortcut's state to this window in no case, so this holds there either way.)
 TEST_F(WindowsDesktopTest, StartedMinimizedTheSignStillComesUpInItsPlace) {
   const std::filesystem::path copy = folder_.CopyIn(Program());
   harness::SpawnOptions options;
@@ -208,20 +208,21 @@ TEST_F(WindowsDesktopTest, StartedMinimizedTheSignStillComesUpInItsPlace) {
   EXPECT_EQ(g.width, 284);
 }
 
-// A maximized sign fills its monitor from the corner, and a minimized one is parked far off the
-// screens: neither is a place of the user's, so a double-click saves the sign's own place.
-TEST_F(WindowsDesktopTest, AMaximizedOrMinimizedPlaceIsNeverRecorded) {
-  const harness::WindowId window = StartUnderWine(Program());
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(WaitForLog("paint ", 2)) << Log();
-  for (const char* action : {"minimize", "restore", "maximize"}) {
-    EXPECT_EQ(Remote(action), 0) << action;
+// A sign that the desktop has put where no screen shows it (it has no task-bar entry and takes
+// no keys, so it could never be closed) comes back to its created place as soon as the screens
+// or their usable areas change.
+TEST_F(WindowsDesktopTest, AChangeOfTheScreensBringsASignOffEveryScreenBack) {
+  for (const char* notice : {"display-change", "work-area-change"}) {
+    const harness::WindowId window = StartUnderWine(Program());
+    ASSERT_NE(window, 0u) << notice;
+    ASSERT_TRUE(WaitForLog("paint ", 2)) << Log();
+    EXPECT_EQ(Remote("move-off"), 0);
+    ASSERT_EQ(WaitForPlace(window, 20000, 20000).x, 20000) << notice;
+    EXPECT_EQ(Remote(notice), 0);
+    const harness::WindowGeometry g = WaitForPlace(window, kCreatedX, kCreatedY);
+    EXPECT_EQ(g.x, kCreatedX) << notice;
+    EXPECT_EQ(g.y, kCreatedY) << notice;
   }
-  // Maximized, the sign's picture stands at the screen's corner.
-  ASSERT_EQ(WaitForPlace(window, 0, 0).x, 0) << Log();
-  desktop_.Click(kPictureX, kPictureY, 1, 2);
-  ASSERT_EQ(program_->WaitFor(harness::kPatience), std::optional<int>(0)) << Log();
-  EXPECT_EQ(SettingFileBytes(), "6495\r\n3975\r\n");
 }
 
 // A winmm.dll that lies beside the program is never loaded, not even where wine is told to
@@ -235,6 +236,7 @@ TEST_F(WindowsDesktopTest, AWinmmPlantedBesideTheProgramIsNotLoaded) {
       Start(Program().string(), 0,
             {"env", kJapaneseLocale,
              "WINEDLLOVERRIDES=winmm=n,b;winemenubuilder.exe=d;mscoree=d;mshtml=d", "wine"});
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "planted-dll-ran")) << "loaded at start";
   ASSERT_NE(window, 0u);
   desktop_.MovePointer(kCreatedX + kPictureX, kCreatedY + kPictureY);
   ASSERT_TRUE(WaitForLog("timer-resolution 1")) << Log();

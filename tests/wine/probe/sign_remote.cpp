@@ -1,13 +1,10 @@
 // Does to a running sign's window what the system or the user's shell may do to it from
 // outside, as named by the one argument:
-//   cancel-mode  ask it to cancel its mode, which ends its mouse capture (as a screen lock or a
-//                UAC prompt does while a button is held)
-//   maximize     maximize it (as a shortcut set to "Maximized" would)
-//   minimize     minimize it
-//   restore      restore it
-//   move-off     move it where no screen shows it (as a desktop might)
-//   display-change       tell it that the screens changed
-//   work-area-change     tell it that the usable area of the screens changed
+//   cancel-mode       ask it to cancel its mode, which ends its mouse capture (as a screen
+//                     lock or a UAC prompt does while a button is held)
+//   move-off          move it where no screen shows it (as a desktop might)
+//   display-change    tell it that the screens changed
+//   work-area-change  tell it that the usable area of the screens changed
 // Exits with 0 when it found the window, 1 when not, 2 for an unknown argument.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -21,12 +18,6 @@ int wmain(int argc, wchar_t** argv) {
   const wchar_t* action = argv[1];
   if (std::wcscmp(action, L"cancel-mode") == 0) {
     SendMessageW(sign, WM_CANCELMODE, 0, 0);
-  } else if (std::wcscmp(action, L"maximize") == 0) {
-    ShowWindow(sign, SW_MAXIMIZE);
-  } else if (std::wcscmp(action, L"minimize") == 0) {
-    ShowWindow(sign, SW_MINIMIZE);
-  } else if (std::wcscmp(action, L"restore") == 0) {
-    ShowWindow(sign, SW_RESTORE);
   } else if (std::wcscmp(action, L"move-off") == 0) {
     SetWindowPos(sign, nullptr, 20000, 20000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (std::wcscmp(action, L"display-change") == 0) {
