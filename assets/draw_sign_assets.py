@@ -3,13 +3,22 @@
 
 Writes, beside this script:
   sign_picture.gif  285 x 284, one frame, a 64-colour palette, no transparent colour
-  sign_icon.ico     48 x 48, one 24-bit BMP image, opaque
-  sign_icon.png     the same 48 x 48 image for the desktop entry
+  sign_icon.ico     48 x 48, one 24-bit BMP image, opaque: the window's own icon
+  sign_icon.png     the same 48 x 48 image
+  program_icon.ico  the program file's icon on Windows: 16, 24, 32 and 48 pixels as 24-bit BMP
+                    images, 256 pixels as PNG, so that Explorer's small and large views need not
+                    scale
+  icons/<n>x<n>/orvanta.png  the launcher icon for the desktop's icon theme, for each n in
+                    ICON_THEME_SIZES
+
+Every icon size is reduced from the same large drawing, so each is the same design made for its
+size rather than a copy of another size scaled again.
 
 The images are committed; run this script again only to change them. It needs Pillow
 (Debian: python3-pil) and the DejaVu fonts (Debian: fonts-dejavu-core).
 """
 
+import io
 import pathlib
 import struct
 
@@ -30,6 +39,13 @@ NAME_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 # The labels sit over this part of the picture; it must stay light enough for black text.
 LABEL_AREA = (56, 104, 273, 249)  # left, top, right, bottom (inclusive)
+
+# The sizes that desktops look for in the hicolor icon theme (menus, launchers, HiDPI), and those
+# that Windows Explorer picks from a program file (small and large icons, lists, tiles).
+ICON_THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
+PROGRAM_ICON_SIZES = (16, 24, 32, 48, 256)
+# Windows reads icon images this large from a PNG inside the ICO file; a BMP would be 197 KiB.
+LARGEST_BMP_ICON = 48
 
 
 def scaled(points):
@@ -188,13 +204,15 @@ def write_picture(image):
     indexed.save(HERE / "sign_picture.gif", format="GIF", optimize=False)
 
 
-def write_icon(image):
-    icon = image.resize((48, 48), Image.LANCZOS).convert("RGB")
-    icon.save(HERE / "sign_icon.png", format="PNG", optimize=True)
+def icon_at(image, size):
+    return image.resize((size, size), Image.LANCZOS).convert("RGB")
 
-    # An ICO with one 24-bit BMP image: the colour rows bottom-up in BGR order, then an
-    # all-clear AND mask (the icon is opaque), each row padded to four bytes.
-    size = 48
+
+def bmp_icon_image(icon):
+    """An icon image as ICO files hold it: a BITMAPINFOHEADER of twice the height, the colour
+    rows bottom-up in BGR order, then an all-clear AND mask (the icon is opaque), each row padded
+    to four bytes."""
+    size = icon.width
     colour_rows = []
     for y in reversed(range(size)):
         row = bytearray()
@@ -206,16 +224,49 @@ def write_icon(image):
     mask_row = b"\0" * (((size + 31) // 32) * 4)
     pixels = b"".join(colour_rows) + mask_row * size
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 24, 0, len(pixels), 0, 0, 0, 0)
-    image_bytes = header + pixels
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 24, len(image_bytes), 6 + 16)
-    (HERE / "sign_icon.ico").write_bytes(directory + entry + image_bytes)
+    return header + pixels
+
+
+def png_bytes(icon):
+    buffer = io.BytesIO()
+    icon.save(buffer, format="PNG", optimize=True)
+    return buffer.getvalue()
+
+
+def ico_file(icons):
+    """An ICO file of the given square images, smallest first. A size of 256 is written as 0 in
+    the directory, as the format requires."""
+    directory = struct.pack("<HHH", 0, 1, len(icons))
+    images = []
+    offset = 6 + 16 * len(icons)
+    for icon in icons:
+        size = icon.width
+        data = bmp_icon_image(icon) if size <= LARGEST_BMP_ICON else png_bytes(icon)
+        side = size % 256
+        directory += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 24, len(data), offset)
+        images.append(data)
+        offset += len(data)
+    return directory + b"".join(images)
+
+
+def write_icons(image):
+    window_icon = icon_at(image, 48)
+    window_icon.save(HERE / "sign_icon.png", format="PNG", optimize=True)
+    (HERE / "sign_icon.ico").write_bytes(ico_file([window_icon]))
+
+    (HERE / "program_icon.ico").write_bytes(
+        ico_file([icon_at(image, size) for size in PROGRAM_ICON_SIZES]))
+
+    for size in ICON_THEME_SIZES:
+        folder = HERE / "icons" / f"{size}x{size}"
+        folder.mkdir(parents=True, exist_ok=True)
+        icon_at(image, size).save(folder / "orvanta.png", format="PNG", optimize=True)
 
 
 def main():
     image = master()
     write_picture(image)
-    write_icon(image)
+    write_icons(image)
 
 
 if __name__ == "__main__":

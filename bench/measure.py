@@ -13,7 +13,7 @@ import sys
 import phases
 import report
 import subjects
-import x11_wire
+import x_display
 
 SCREEN = (1280, 1024)
 PEER_COMMAND = ["xclock", "-digital", "-update", "1"]
@@ -68,7 +68,7 @@ def attempt(label, action):
     print(f"bench: {label} ...", file=sys.stderr, flush=True)
     try:
         return action()
-    except (phases.Failure, x11_wire.XError, OSError, subprocess.CalledProcessError) as error:
+    except (phases.Failure, x_display.XError, OSError, subprocess.CalledProcessError) as error:
         print(f"bench: {label} failed: {error}", file=sys.stderr, flush=True)
         return str(error)
 
@@ -86,13 +86,15 @@ def main():
     parser.add_argument("--idle-seconds", type=float, default=60.0,
                         help="idle time measured per program, split over the rounds")
     parser.add_argument("--idle-rounds", type=int, default=3)
+    parser.add_argument("--phase-seconds", type=float, default=60.0,
+                        help="time both clocks are watched side by side for their second phase")
     args = parser.parse_args()
 
     server, display = start_xvfb()
     sign = quiet_sign = peer = conn = None
     try:
         env = program_environment(display)
-        conn = x11_wire.Connection(display)
+        conn = x_display.Connection(display)
         conn.watch_top_level_windows()
         # The pointer starts in the middle of the screen, which is over the sign: park it in a
         # corner that neither window covers, so that nothing but the bounce phase moves it.
@@ -122,6 +124,9 @@ def main():
             "idle_paints": attempt(
                 f"paints in {paint_count_s:.0f} s idle",
                 lambda: phases.idle_paints(sign, paint_count_s)),
+            "phase": attempt(
+                f"second phase over {args.phase_seconds:.0f} s",
+                lambda: phases.second_phases(conn, [quiet_sign, peer], args.phase_seconds)),
             "bounce": attempt(
                 "bounce cycles",
                 lambda: phases.bounce(conn, sign, args.cycles, park, env)),
@@ -145,6 +150,7 @@ def main():
         "idle_s": args.idle_seconds,
         "idle_rounds": args.idle_rounds,
         "paint_count_s": paint_count_s,
+        "phase_s": args.phase_seconds,
         "peer_command": " ".join(PEER_COMMAND),
         "screen": f"{SCREEN[0]}x{SCREEN[1]}x24, no window manager",
         "when": datetime.datetime.now().strftime("%Y-%m-%d %H:%M"),

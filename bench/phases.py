@@ -5,7 +5,8 @@ import subprocess
 import time
 
 import proc_stats
-import x11_wire
+import second_phase
+import x_display
 
 # Window pixels of the sign at 96 DPI: a point of the picture that no label covers, and the box
 # of the date label (Label1), which changes only at midnight and so stays still between bounces.
@@ -31,7 +32,7 @@ def _sleep_until(monotonic_ns):
 
 
 def _wait_mapped(conn, run, name, timeout_s=10):
-    event = conn.next_event(x11_wire.MAP_NOTIFY, run.start_ns + int(timeout_s * 1e9))
+    event = conn.next_event(x_display.MAP_NOTIFY, run.start_ns + int(timeout_s * 1e9))
     if event is None:
         raise Failure(f"{name}: no window was mapped within {timeout_s} s")
     return event
@@ -45,7 +46,7 @@ def _wait_painted(conn, window, name, timeout_s=10):
     deadline = time.monotonic_ns() + int(timeout_s * 1e9)
     while True:
         sent = time.monotonic_ns()
-        if not x11_wire.is_uniform(conn.image(window, 0, 0, width, height)):
+        if not x_display.is_uniform(conn.image(window, 0, 0, width, height)):
             return sent
         if sent > deadline:
             raise Failure(f"{name}: the window stayed unpainted for {timeout_s} s")
@@ -74,8 +75,8 @@ def start_to_first_paint(conn, subjects, runs, warm_up_runs=1):
             finally:
                 run.stop()
                 if window is not None:
-                    conn.next_event(x11_wire.DESTROY_NOTIFY, time.monotonic_ns() + int(5e9),
-                                    window=window)
+                    conn.next_event(x_display.DESTROY_NOTIFY,
+                                    time.monotonic_ns() + int(5e9), window=window)
             if round_number < warm_up_runs:
                 continue
             figures[subject.name]["outside"].append(_ms(painted_ns - run.start_ns))
@@ -231,6 +232,28 @@ def bounce(conn, sign, cycles, park, env):
         return results
     finally:
         run.stop()
+
+
+def second_phases(conn, subjects, seconds, settle_s=2.0):
+    """Per subject: when after each second boundary its shown time changed, and the seconds it
+    skipped or showed twice (second_phase.analyse), all watched side by side for `seconds`."""
+    conn.drop_events()
+    runs = []
+    try:
+        windows = {}
+        for subject in subjects:
+            run = subject.launch()
+            runs.append(run)
+            windows[subject.name] = _wait_mapped(conn, run, subject.name).window
+        time.sleep(settle_s)  # past the first paints
+        watched = second_phase.watch(conn, list(windows.values()), seconds)
+        for subject, run in zip(subjects, runs):
+            if run.process.poll() is not None:
+                raise Failure(f"{subject.name}: ended with status {run.process.returncode}")
+        return {name: second_phase.analyse(watched[window]) for name, window in windows.items()}
+    finally:
+        for run in runs:
+            run.stop()
 
 
 def path_join(path_bench, env):

@@ -5,10 +5,14 @@ Verdicts are reported, never enforced: the benchmark's job is to show the figure
 import os
 import statistics
 
+from second_phase import percentile
+
 SIGN = "sign"
 PEER = "xclock"
 BOUNCE_NOMINAL_MS = 8040.0
 CLOCK_TICK_MS = 1000.0 / os.sysconf("SC_CLK_TCK")
+# A clock face shows the new second within one frame of a 60 Hz screen.
+FRAME_MS = 1000.0 / 60
 
 
 def _median(values):
@@ -50,6 +54,10 @@ class Table:
         self.rows.append((figure, _number(sign, digits), _number(peer, digits),
                           _number(ratio, 2) + ("x" if ratio is not None else ""),
                           f"<= {limit:.1f}x" if limit else "-", verdict))
+
+    def side_by_side(self, figure, sign_text, peer_text, target, ok):
+        """A row of figures that a ratio would not describe, judged for the sign alone."""
+        self.rows.append((figure, sign_text, peer_text, "-", target, _verdict(ok)))
 
     def sign_only(self, figure, sign_text, target, ok):
         self.rows.append((figure, sign_text, "-", "-", target, _verdict(ok)))
@@ -146,6 +154,39 @@ def _bounce_rows(table, bounce):
                         _median(percents) < 1.0)
 
 
+def _phase_rows(table, phase, seconds):
+    if isinstance(phase, str):
+        table.failed("Time shown after the second boundary", phase)
+        return
+
+    def spread(figures):
+        values = figures["phases_ms"]
+        if not values:
+            return "n/a (no change seen)", None
+        worst = max(values)
+        text = (f"{statistics.median(values):.1f} / {percentile(values, 0.95):.1f} / "
+                f"{worst:.1f}")
+        return text, worst
+
+    sign_text, sign_worst = spread(phase[SIGN])
+    peer_text, _ = spread(phase[PEER])
+    table.side_by_side(
+        f"Time shown after the second boundary, ms: median / p95 / max over {seconds:.0f} s "
+        "(DAMAGE, CLOCK_REALTIME)", sign_text, peer_text, f"<= {FRAME_MS:.0f} ms",
+        None if sign_worst is None else sign_worst <= FRAME_MS)
+
+    def counts(figures):
+        if figures["skipped"] is None:
+            return "n/a (too few changes to read)", None
+        return f"{figures['skipped']} / {figures['shown_twice']}", (
+            figures["skipped"] == 0 and figures["shown_twice"] == 0)
+
+    sign_text, sign_ok = counts(phase[SIGN])
+    peer_text, _ = counts(phase[PEER])
+    table.side_by_side(f"Seconds skipped / shown twice in {seconds:.0f} s", sign_text, peer_text,
+                       "none", sign_ok)
+
+
 def details(results):
     """Every single run, under the table, so that medians can be checked."""
     lines = []
@@ -173,6 +214,15 @@ def details(results):
         ratios = ", ".join(f"{_ratio(sign, peer):.2f}x" for sign, peer in
                            zip(idle[SIGN]["schedstat_ms"], idle[PEER]["schedstat_ms"]))
         lines.append(f"- idle CPU by round, sign / xclock (scheduler run time): {ratios}")
+    phase = results["phase"]
+    if not isinstance(phase, str):
+        for name in (SIGN, PEER):
+            figures = phase[name]
+            values = figures["phases_ms"]
+            span = f"{min(values):.1f} to {max(values):.1f} ms" if values else "none"
+            lines.append(f"- second phase, {name}: {figures['repaints']} repaints, "
+                         f"{figures['changes']} changes of the shown time, phases {span}, "
+                         f"{_number(figures['unreadable'], 0)} changes not read")
     bounce = results["bounce"]
     if not isinstance(bounce, str):
         for number, cycle in enumerate(bounce, 1):
@@ -221,6 +271,7 @@ def render(results, settings):
     _startup_rows(table, results["startup"], settings["runs"])
     _memory_rows(table, results["memory"], settings["memory_rounds"])
     _idle_rows(table, results["idle"], results["idle_paints"], settings)
+    _phase_rows(table, results["phase"], settings["phase_s"])
     _bounce_rows(table, results["bounce"])
     parts = [
         f"Orvanta sign vs `{settings['peer_command']}`, one private Xvfb "

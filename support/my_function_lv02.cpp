@@ -13,7 +13,7 @@ using platform::Text;
 using platform::TextList;
 
 // Closes a file that an error leaves open, so that its number is free again; the error itself
-// goes on to the caller. Closing sends no data, since every line already went to the OS.
+// goes on to the caller. A save whose write failed is dropped there, leaving the old file.
 class CloseOnError {
  public:
   explicit CloseOnError(int handle) : handle_(handle) {}

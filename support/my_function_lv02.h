@@ -20,8 +20,8 @@ namespace MyFunction_Lv02 {
 //   file, an empty file, or a file holding only CR LF all give the one empty entry. The list may
 //   come in any state. The store yields (platform::DoEvents) once before each line it reads.
 // mode "S_Write": empty entries are dropped from the list in place (see ListCompact, which
-//   keeps a list of only empty entries at its length), then `path` itself is created or emptied
-//   and each entry written as a line ended by CR LF. The store creates no folder. It yields once
+//   keeps a list of only empty entries at its length), then `path` itself is created or replaced
+//   whole, each entry written as a line ended by CR LF. The store creates no folder. It yields once
 //   before each entry it writes, on top of the yields of ListCompact. The list must hold at
 //   least one entry.
 // Any other mode, in other letter case too: nothing more happens; the list is not touched and
@@ -42,12 +42,12 @@ namespace MyFunction_Lv02 {
 // interrupted read is reading, the file then holds exactly what the nested write wrote, and the
 // read goes on with the lines of the file as it was when the read opened it. A nested write into
 // a file that an interrupted write holds open leaves the nested write's lines in the file when
-// it returns; the interrupted write, if it were to go on, would write its remaining lines from
-// its own position (in the system the program ends before that can happen).
+// it returns; the interrupted write, if it were to go on, would replace them with its own lines,
+// whole (in the system the program ends before that can happen).
 //
 // Errors are not trapped: a file that cannot be listed, opened, read or written raises
 // platform::RuntimeError naming the file and the reason. A write that stops this way leaves the
-// lines written so far, and the file number is free again.
+// file as it was before the write, and the file number is free again.
 void SettingFile(const platform::Text& path, platform::TextList& list, const platform::Text& mode,
                  const platform::Text& encoding);
 

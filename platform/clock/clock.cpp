@@ -14,6 +14,15 @@ std::function<std::time_t()>& ClockSource() {
 
 void SetClockSource(std::function<std::time_t()> now) { ClockSource() = std::move(now); }
 
+std::optional<std::time_t>& HeldInstant() {
+  static std::optional<std::time_t> held;
+  return held;
+}
+
+HeldSecond::HeldSecond(std::time_t second) : previous_(HeldInstant()) { HeldInstant() = second; }
+
+HeldSecond::~HeldSecond() { HeldInstant() = previous_; }
+
 int Weekday(const Date& date) {
   const std::chrono::year_month_day day{std::chrono::year{date.year},
                                         std::chrono::month{static_cast<unsigned>(date.month)},

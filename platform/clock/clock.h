@@ -41,4 +41,19 @@ int Weekday(const Date& date);
 // clock. Tests use it to fix the instant.
 void SetClockSource(std::function<std::time_t()> now);
 
+// While one lives, the clock reads `second` (seconds since the epoch) as the current instant,
+// unless a clock source is set. A view holds the second that a whole-second timer's tick was
+// aimed at while the tick runs: the system clock may still read the second before when the
+// tick wakes a little early, or when it is coarse.
+class HeldSecond {
+ public:
+  explicit HeldSecond(std::time_t second);
+  ~HeldSecond();
+  HeldSecond(const HeldSecond&) = delete;
+  HeldSecond& operator=(const HeldSecond&) = delete;
+
+ private:
+  std::optional<std::time_t> previous_;
+};
+
 }  // namespace platform

@@ -14,23 +14,16 @@ namespace {
 
 SYSTEMTIME LocalNow() {
   SYSTEMTIME local{};
-  if (!ClockSource()) {
-    // The precise system time, not GetLocalTime's, which moves only at the system's timer tick
-    // (up to 15.6 ms late): a tick aimed at a second's boundary must read that second.
-    // Turned into local time with the bias in force now, as GetLocalTime does.
-    FILETIME now{};
-    GetSystemTimePreciseAsFileTime(&now);
-    FILETIME local_now{};
-    if (FileTimeToLocalFileTime(&now, &local_now) && FileTimeToSystemTime(&local_now, &local)) {
-      return local;
-    }
+  if (!ClockSource() && !HeldInstant()) {
     GetLocalTime(&local);
     return local;
   }
-  // An instant from the clock source is turned into local time by the system's time zone.
+  // An instant from the clock source, or the second a view holds, is turned into local time by
+  // the system's time zone.
   constexpr long long kTicksPerSecond = 10'000'000;
   constexpr long long kEpochTicks = 116'444'736'000'000'000;  // 1601-01-01 to 1970-01-01
-  const long long ticks = static_cast<long long>(ClockSource()()) * kTicksPerSecond + kEpochTicks;
+  const std::time_t instant = ClockSource() ? ClockSource()() : *HeldInstant();
+  const long long ticks = static_cast<long long>(instant) * kTicksPerSecond + kEpochTicks;
   FILETIME utc_file{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
   SYSTEMTIME utc{};
   FileTimeToSystemTime(&utc_file, &utc);

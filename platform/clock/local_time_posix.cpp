@@ -89,7 +89,9 @@ struct LastLocalTime {
 }  // namespace
 
 std::tm LocalNow() {
-  const std::time_t now = ClockSource() ? ClockSource()() : std::time(nullptr);
+  const std::time_t now = ClockSource()   ? ClockSource()()
+                          : HeldInstant() ? *HeldInstant()
+                                          : std::time(nullptr);
   // A tick reads the time and then the date, nearly always within one second: the local time
   // of a second, and whether the zone changed, are worked out once. A zone that someone else
   // set with tzset counts at once.

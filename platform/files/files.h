@@ -48,8 +48,11 @@ enum class FileMode { kInput, kOutput };
 int FreeFile();
 // Opens `path` on file number `handle`; several files may be open at once on different numbers.
 // kInput reads an existing file: its content is taken in whole here, so a later change to the
-// file does not show in the lines still to be read. kOutput creates the file or empties it;
-// each line goes to the OS as it is written. Texts go through the user's code page (see
+// file does not show in the lines still to be read; a file larger than 1 MiB is refused as too
+// large. kOutput saves the file whole: each line goes to the OS as it is written, into a
+// temporary file beside it that takes the file's place at Close, so that until then, and after a
+// failed write, the file keeps its old content. It never writes through another user's link or
+// into another user's file (POSIX). Texts go through the user's code page (see
 // platform/text/text.h). Opening a number that is already open raises.
 void Open(const Text& path, FileMode mode, int handle);
 // True when no more bytes can be read from the input file `handle`.
@@ -61,6 +64,8 @@ Text LineInput(int handle);
 // Writes the text followed by CR LF.
 void PrintLine(int handle, const Text& line);
 // Closes the file and frees its number, also when the OS reports an error, which then raises.
+// For kOutput this puts the saved file in place, unless a write to it failed or the close comes
+// from the clean-up of an error on its way.
 void Close(int handle);
 
 // The folder that holds the running program file, with symbolic links resolved, without a

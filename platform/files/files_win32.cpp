@@ -6,12 +6,48 @@
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "platform/files/os_error.h"
+#include "platform/files/os_path.h"
 #include "platform/files/program_folder_override.h"
+#include "platform/files/sharing_retry_win32.h"
+#include "platform/files/unique_handle_win32.h"
 #include "platform/files/user_store.h"
 #include "platform/files/wide_path.h"
 #include "platform/files/windows_error.h"
 
 namespace platform {
+namespace {
+
+// The folder as the file system names it, whichever way the program was started: its long names
+// in place of 8.3 ones ("PROGRA~1"), the real drive in place of a subst drive, so that one copy
+// of the program keeps one per-user store. The launched form serves where the system cannot say.
+std::wstring FinalFolder(const std::wstring& launched) {
+  const UniqueHandle folder(
+      CreateFileW(ToWidePath(std::u16string(launched.begin(), launched.end())).c_str(), 0,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (folder.get() == INVALID_HANDLE_VALUE) return launched;
+  std::wstring final_path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(folder.get(), final_path.data(),
+                                                   static_cast<DWORD>(final_path.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return launched;
+    if (length < final_path.size()) {
+      final_path.resize(length);
+      break;
+    }
+    final_path.resize(length + 1);
+  }
+  // "\\?\C:\dir" is "C:\dir", "\\?\UNC\server\share" is "\\server\share"; the file calls put
+  // the prefix back where a path is long.
+  if (final_path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + final_path.substr(8);
+  if (final_path.rfind(L"\\\\?\\", 0) == 0) final_path = final_path.substr(4);
+  // A root folder keeps its separator, as above.
+  if (final_path.size() == 2 && final_path[1] == L':') final_path += L'\\';
+  return final_path;
+}
+
+}  // namespace
 
 void ClearAttributes(const Text& path) {
   constexpr std::string_view kAction = "Cannot clear the attributes of";
@@ -29,7 +65,8 @@ void ClearAttributes(const Text& path) {
   }
   // Normal is the absence of read-only, hidden, system and archive; the call fails for a file
   // that does not exist, as the caller expects.
-  if (!SetFileAttributesW(ToWidePath(used).c_str(), FILE_ATTRIBUTE_NORMAL)) {
+  const std::wstring wide = ToWidePath(used);
+  if (!RetryWhileShared([&] { return SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL); })) {
     ThrowWindowsError(kAction, os_path, "", GetLastError());
   }
 }
@@ -52,7 +89,7 @@ Text ProgramFolder() {
   if (cut == std::wstring::npos) return Text(file.begin(), file.end());
   // The root folder keeps its separator: "C:" alone would name the drive's current folder.
   const bool root = cut == 2 && file[1] == L':';
-  const std::wstring folder = file.substr(0, root ? cut + 1 : cut);
+  const std::wstring folder = FinalFolder(file.substr(0, root ? cut + 1 : cut));
   return Text(folder.begin(), folder.end());
 }
 

@@ -3,10 +3,12 @@
 //
 // A file opened for reading is taken in whole at Open and the OS file is closed at once: a
 // later write into the same file, by a call nested in a yield for instance, cannot change what
-// the reader goes on reading. Every line written goes to the OS at once, without a buffer of
-// our own, so a program that ends in the middle of a write leaves the lines written so far and
-// never writes an old buffer over what someone else wrote since.
+// the reader goes on reading. A file opened for writing is saved whole: every line goes to the
+// OS at once, into a temporary file that takes the file's place at Close (line_files_os.h), so
+// a program that ends in the middle of a save, or a save that fails, leaves the old content, and
+// two saves of one file never mix their lines.
 
+#include <exception>
 #include <map>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "platform/files/files.h"
 #include "platform/files/line_files_os.h"
 #include "platform/files/os_error.h"
+#include "platform/files/os_path.h"
 #include "platform/files/user_store.h"
 
 namespace platform {
@@ -25,9 +28,10 @@ constexpr int kHighestFileNumber = 255;
 struct OpenFile {
   FileMode mode = FileMode::kInput;
   std::string os_path;
-  std::string content;                   // kInput: the whole file
-  std::size_t position = 0;              // kInput: where the next line starts
-  line_files::OutputHandle output = -1;  // kOutput
+  std::string content;        // kInput: the whole file
+  std::size_t position = 0;   // kInput: where the next line starts
+  line_files::Output output;  // kOutput
+  bool failed = false;        // kOutput: a write failed, the save is dropped
 };
 
 std::map<int, OpenFile>& OpenFiles() {
@@ -49,6 +53,16 @@ OpenFile& FindOpenFile(int handle, FileMode mode) {
 }
 
 }  // namespace
+
+namespace line_files {
+
+void ThrowTooLarge(const std::string& os_path) {
+  ThrowFileError("Cannot read", os_path, "",
+                 "The file is too large (more than " + std::to_string(kLargestFile >> 20) +
+                     " MiB); a setting file holds a few short lines");
+}
+
+}  // namespace line_files
 
 int FreeFile() {
   for (int handle = 1; handle <= kHighestFileNumber; ++handle) {
@@ -106,10 +120,16 @@ Text LineInput(int handle) {
 }
 
 void PrintLine(int handle, const Text& line) {
-  const OpenFile& file = FindOpenFile(handle, FileMode::kOutput);
+  OpenFile& file = FindOpenFile(handle, FileMode::kOutput);
   std::string bytes = ToCodePage(line);
   bytes += "\r\n";
-  line_files::WriteAll(file.output, file.os_path, bytes);
+  try {
+    line_files::WriteAll(file.output, file.os_path, bytes);
+  } catch (const RuntimeError&) {
+    // Part of a line may be on the disk: such a save must never take the file's place.
+    file.failed = true;
+    throw;
+  }
 }
 
 void Close(int handle) {
@@ -118,7 +138,14 @@ void Close(int handle) {
   const OpenFile file = std::move(found->second);
   OpenFiles().erase(found);
   // The number is free from here on, whatever the OS says about the close.
-  if (file.mode == FileMode::kOutput) line_files::CloseOutput(file.output, file.os_path);
+  if (file.mode != FileMode::kOutput) return;
+  // Closed while an error is on its way, by the clean-up of a save that the error cut short (a
+  // failed write, or a handler that raised in a yield): what was written is not the whole file.
+  if (file.failed || std::uncaught_exceptions() > 0) {
+    line_files::DiscardOutput(file.output);
+  } else {
+    line_files::CommitOutput(file.output, file.os_path);
+  }
 }
 
 }  // namespace platform

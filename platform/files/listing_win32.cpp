@@ -3,26 +3,21 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/files/listing_os.h"
 #include "platform/files/os_error.h"
+#include "platform/files/os_path.h"
 #include "platform/files/wide_path.h"
 #include "platform/files/windows_error.h"
 
 namespace platform {
 namespace {
 
-class FindCloser {
- public:
-  explicit FindCloser(HANDLE find) : find_(find) {}
-  FindCloser(const FindCloser&) = delete;
-  FindCloser& operator=(const FindCloser&) = delete;
-  ~FindCloser() { FindClose(find_); }
-
- private:
-  HANDLE find_;
+struct FindCloser {
+  void operator()(HANDLE find) const { FindClose(find); }
 };
 
 constexpr std::string_view kListAction = "Cannot list";
@@ -56,7 +51,7 @@ std::vector<Text> ListMatchingFiles(const Text& pattern) {
     if (MeansNoMatch(error)) return {};
     ThrowWindowsError(kListAction, os_pattern, "", error);
   }
-  FindCloser closer(find);
+  const std::unique_ptr<void, FindCloser> closer(find);
 
   std::vector<Text> names;
   do {

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/app/app.h"
-#include "platform/files/os_path.h"
 
 namespace platform {
 
@@ -22,18 +21,6 @@ void ThrowFileError(std::string_view action, const std::string& os_path, std::st
   message += ": ";
   message += reason;
   throw RuntimeError(message);
-}
-
-}  // namespace platform
-
-namespace platform {
-
-std::string OsPathFor(std::u16string_view path, std::string_view action, std::string_view detail) {
-  std::string os_path = ToOsPath(path);
-  if (os_path.find('\0') != std::string::npos) {
-    ThrowFileError(action, os_path, detail, "The path holds a NUL character");
-  }
-  return os_path;
 }
 
 }  // namespace platform

@@ -16,12 +16,3 @@ namespace platform {
                                  std::string_view detail, std::string_view reason);
 
 }  // namespace platform
-
-namespace platform {
-
-// The byte path (see os_path.h) for an OS call that does `action` on `path`. A path that holds
-// a NUL character is refused with an error: the OS would cut it at the NUL and act on another
-// file than the one named.
-std::string OsPathFor(std::u16string_view path, std::string_view action, std::string_view detail);
-
-}  // namespace platform

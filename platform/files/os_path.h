@@ -22,4 +22,9 @@ std::string ToOsPath(std::u16string_view path);
 // The text of a name or path that the OS gave.
 Text FromOsPath(std::string_view bytes);
 
+// The byte path (as ToOsPath) for an OS call that does `action` on `path`. A path that holds a
+// NUL character is refused with an error: the OS would cut it at the NUL and act on another file
+// than the one named.
+std::string OsPathFor(std::u16string_view path, std::string_view action, std::string_view detail);
+
 }  // namespace platform

@@ -40,7 +40,10 @@ SplitPath Split(const Text& path) {
 }
 
 // The mirror that stands in for the folder of `path`, or nothing where the path keeps to its
-// own folder: it is not directly inside the program's folder, or the user may write there.
+// own folder: it is not directly inside the program's folder, or the user may write there and
+// the file there, if any, is the user's to change. Another user's file in a shared folder is
+// read as a default, like an administrator's, but the user's own place goes to the user's copy:
+// the save cannot replace that file, and an error box at every close would lose the place.
 struct Redirect {
   bool active = false;
   std::optional<Text> mirror;  // active only; nothing when the user has no home for it
@@ -52,7 +55,7 @@ Redirect RedirectFor(const Text& path) {
   if (split.folder.empty() || split.name.empty()) return {};
   const Text program_folder = ProgramFolder();
   if (ComparableFolder(split.folder) != ComparableFolder(program_folder)) return {};
-  if (user_store::CanWriteFolder(program_folder)) return {};
+  if (user_store::CanWriteFolder(program_folder) && !user_store::IsOthersFile(path)) return {};
   return {true, user_store::MirrorFolder(program_folder), split.name};
 }
 

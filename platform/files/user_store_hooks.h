@@ -1,5 +1,5 @@
 // What each system answers for the per-user store (user_store.h): one implementation file per
-// system, user_store_posix.cpp and user_store_win32.cpp. Folders are given without a trailing
+// system, user_store_linux.cpp and user_store_win32.cpp. Folders are given without a trailing
 // separator, as ProgramFolder() gives them.
 #pragma once
 
@@ -13,6 +13,12 @@ namespace platform::user_store {
 // decides for this user. A folder that cannot be examined counts as writable, so that the error
 // of the real operation on it is the one that the user sees.
 bool CanWriteFolder(const Text& folder);
+
+// Whether `path` is a file that the user may read but must not change in place: another user's,
+// or one that another user's link leads to (POSIX), or one that the user has no right to change
+// (Windows: the administrator's file in a folder where users may only add files of their own).
+// Nothing there, or a path that cannot be examined, is not.
+bool IsOthersFile(const Text& path);
 
 // The folder that mirrors `folder` for this user, or nothing when the user has no home to keep
 // it in. The mirror need not exist yet.

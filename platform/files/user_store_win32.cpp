@@ -10,9 +10,12 @@
 #include <shlobj.h>
 
 #include <cwchar>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/app/app.h"
+#include "platform/files/unique_handle_win32.h"
 #include "platform/files/user_store_hooks.h"
 #include "platform/files/wide_path.h"
 #include "platform/files/windows_error.h"
@@ -102,23 +105,78 @@ void CreateOneFolder(const std::wstring& folder) {
   ThrowFolderError(folder, error == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : error);
 }
 
+// Whether the folder's access rules let this user add a file, asked of the security system without
+// touching the folder. A folder whose rules cannot be read counts as writable: the real operation
+// then reports what is wrong.
+bool SecurityAllowsNewFiles(const std::wstring& folder) {
+  constexpr SECURITY_INFORMATION kParts =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  GetFileSecurityW(folder.c_str(), kParts, nullptr, 0, &size);
+  if (size == 0) return true;
+  std::vector<BYTE> descriptor(size);
+  if (!GetFileSecurityW(folder.c_str(), kParts, descriptor.data(), size, &size)) return true;
+  HANDLE process_token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process_token)) {
+    return true;
+  }
+  const UniqueHandle process_token_owner(process_token);
+  HANDLE token = nullptr;
+  if (!DuplicateToken(process_token, SecurityImpersonation, &token)) return true;
+  const UniqueHandle token_owner(token);
+  GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                          FILE_ALL_ACCESS};
+  DWORD wanted = FILE_ADD_FILE;
+  MapGenericMask(&wanted, &mapping);
+  PRIVILEGE_SET privileges{};
+  DWORD privileges_size = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = FALSE;
+  if (!AccessCheck(descriptor.data(), token, wanted, &mapping, &privileges, &privileges_size,
+                   &granted, &allowed)) {
+    return true;
+  }
+  return allowed != FALSE;
+}
+
+// A file that vanishes when its handle closes, even if the program dies first, so that the trial
+// leaves nothing behind.
+bool TrialFileCanBeMade(const std::wstring& folder) {
+  std::wstring trial = folder;
+  if (!trial.empty() && !IsSeparator(trial.back())) trial += L'\\';
+  trial += L"~orvanta-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  const UniqueHandle handle(CreateFileW(
+      trial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (handle.get() != INVALID_HANDLE_VALUE) return true;
+  const DWORD error = GetLastError();
+  return error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT;
+}
+
 }  // namespace
 
 bool CanWriteFolder(const Text& folder) {
-  // The way Windows finds out: try. A file that vanishes when its handle closes, even if the
-  // program dies first, so that the trial leaves nothing behind.
-  std::wstring trial = ToWidePath(folder);
-  if (!trial.empty() && !IsSeparator(trial.back())) trial += L'\\';
-  trial += L"~orvanta-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  const HANDLE handle = CreateFileW(
-      trial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) {
-    CloseHandle(handle);
-    return true;
-  }
-  const DWORD error = GetLastError();
-  return error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT;
+  // Asked a few times at every start, and the answer does not change while the sign runs.
+  static std::map<std::wstring, bool> answers;
+  const std::wstring wide = ToWidePath(folder);
+  const auto known = answers.find(wide);
+  if (known != answers.end()) return known->second;
+  bool writable = SecurityAllowsNewFiles(wide);
+  // The rules allow it; whether the disk, the share or a guard of the folder (Controlled Folder
+  // Access) does too, only a try shows, once.
+  if (writable) writable = TrialFileCanBeMade(wide);
+  answers.emplace(wide, writable);
+  return writable;
+}
+
+bool IsOthersFile(const Text& path) {
+  // The administrator's default in a folder where users may add files of their own but not
+  // change others' (the rights of C:\ProgramData): its marks cannot be cleared, so the user's
+  // place goes to the user's copy.
+  const UniqueHandle file(CreateFileW(ToWidePath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file.get() == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 std::optional<Text> MirrorFolder(const Text& folder) {

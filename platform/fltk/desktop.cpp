@@ -12,11 +12,11 @@
 #include "platform/fltk/desktop_backend.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/form_view.h"
-#include "platform/fltk/paint_log.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/fltk/x_errors.h"
 #include "platform/fltk/xft_dpi.h"
 #include "platform/forms/display_scale.h"
+#include "platform/view/paint_log.h"
 
 namespace platform {
 namespace {
@@ -36,7 +36,7 @@ void OpenToolkitDisplay(Display* display) {
 }  // namespace
 
 int RunOnDesktop(Form& form) {
-  desktop::InstallXErrorHandlers();
+  x11::InstallXErrorHandlers();
   // FLTK would end the process with a message of its own; open the display first instead.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -55,14 +55,14 @@ int RunOnDesktop(Form& form) {
   }
   OpenToolkitDisplay(display);
 
-  const DisplayScale scale(desktop::ReadXftDpi(display).value_or(DisplayScale::kDefaultDpi));
-  desktop::FontFaces faces;
-  desktop::TextPainter painter(faces);
-  desktop::PaintLog paint_log;
-  desktop::DesktopBackend backend(scale, faces, painter);
+  const DisplayScale scale(x11::ReadXftDpi(display).value_or(DisplayScale::kDefaultDpi));
+  x11::FontFaces faces;
+  x11::TextPainter painter(faces);
+  view::PaintLog paint_log;
+  x11::DesktopBackend backend(scale, faces, painter);
   AppBackend* previous = SetAppBackend(&backend);
   {
-    desktop::FormView view(form, scale, faces, painter, paint_log);
+    x11::FormView view(form, scale, faces, painter, paint_log);
     // Form_Load makes the window visible itself, through Form::Show().
     RunHandler(form.Caption(), [&form] { form.Form_Load(); });
     // Runs until no window is left: the sign ends the program itself on a double-click, so

@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include "platform/fltk/message_box.h"
+#include "platform/view/form_pixels.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 void DesktopBackend::DoEvents() { Fl::check(); }
 
@@ -28,12 +29,9 @@ std::vector<ScreenArea> DesktopBackend::Screens() {
   for (int n = 0; n < Fl::screen_count(); ++n) {
     int x = 0, y = 0, w = 0, h = 0;
     Fl::screen_xywh(x, y, w, h, n);
-    screens.push_back(
-        ScreenArea{static_cast<float>(scale_.ToTwips(x)), static_cast<float>(scale_.ToTwips(y)),
-                   static_cast<float>(scale_.ToTwips(w)), static_cast<float>(scale_.ToTwips(h)),
-                   static_cast<float>(scale_.TwipsPerPixel())});
+    screens.push_back(view::FormPixels(scale_).Screen(view::PixelRect{x, y, w, h}));
   }
   return screens;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

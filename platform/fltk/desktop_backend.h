@@ -7,7 +7,7 @@
 #include "platform/fltk/text_painter.h"
 #include "platform/forms/display_scale.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 class DesktopBackend : public AppBackend {
  public:
@@ -25,4 +25,4 @@ class DesktopBackend : public AppBackend {
   TextPainter& painter_;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 bool DoubleClicks::Press(int button, std::uint32_t time, int x, int y,
                          const DoubleClickRule& rule) {
@@ -19,4 +19,4 @@ bool DoubleClicks::Press(int button, std::uint32_t time, int x, int y,
   return pair;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

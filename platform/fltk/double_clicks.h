@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 struct DoubleClickRule {
   int time_ms = 500;    // the longest time between the two presses
@@ -30,4 +30,4 @@ class DoubleClicks {
   std::optional<First> first_;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 const FcChar8* Chars(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
@@ -158,6 +158,4 @@ FaceId FontFaces::ChooseFace(FaceId base, char32_t c) {
 
 const FontFace& FontFaces::Face(FaceId id) const { return faces_.at(id)->face; }
 
-std::size_t FontFaces::Count() const { return faces_.size(); }
-
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -12,11 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/view/text_layout.h"
+
 typedef struct _FcPattern FcPattern;  // fontconfig's, declared the way its header does
 
-namespace platform::desktop {
+namespace platform::x11 {
 
-using FaceId = int;
+using FaceId = view::FaceId;
 
 struct FontFace {
   std::string family;  // as fontconfig names it
@@ -46,7 +48,6 @@ class FontFaces {
   bool Covers(FaceId face, char32_t c) const;
 
   const FontFace& Face(FaceId id) const;
-  std::size_t Count() const;
 
  private:
   struct Entry;
@@ -67,4 +68,4 @@ class FontFaces {
   std::vector<std::array<FaceId, 128>> ascii_chosen_;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

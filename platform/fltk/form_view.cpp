@@ -4,35 +4,22 @@
 
 #include "platform/app/app.h"
 
-namespace platform::desktop {
-namespace {
-
-bool Ticks(const Timer& timer) { return timer.Running() && timer.Interval() > 0; }
-
-double Seconds(const Timer& timer) { return timer.Interval() / 1000.0; }
-
-}  // namespace
+namespace platform::x11 {
 
 FormView::FormView(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
-                   PaintLog& paint_log)
+                   view::PaintLog& paint_log)
     : form_(form), paint_log_(paint_log), window_(form, scale, faces, painter, paint_log) {
-  for (Timer* timer : form.Timers()) {
-    timers_.push_back(std::make_unique<TimerSlot>(TimerSlot{this, timer, false}));
+  const int count = static_cast<int>(form.Timers().size());
+  for (int index = 0; index < count; ++index) slots_.push_back(TimeoutSlot{this, index});
+  for (const Timer* timer : form.Timers()) {
+    paint_log_.TimerChanged(timer->Interval(), timer->Running());
   }
+  schedule_.emplace(form, static_cast<view::TimerDriver&>(*this));
   form.SetObserver(this);
-  for (Label* label : form.Labels()) label->SetObserver(this);
-  for (Timer* timer : form.Timers()) {
-    timer->SetObserver(this);
-    TimerChanged(*timer);
-  }
 }
 
 FormView::~FormView() {
-  for (const auto& slot : timers_) {
-    Fl::remove_timeout(OnTimeout, slot.get());
-    slot->timer->SetObserver(nullptr);
-  }
-  for (Label* label : form_.Labels()) label->SetObserver(nullptr);
+  for (TimeoutSlot& slot : slots_) Fl::remove_timeout(OnTimeout, &slot);
   form_.SetObserver(nullptr);
 }
 
@@ -45,39 +32,31 @@ void FormView::LabelChanged(Label& label, float old_top) {
   window_.DamageLabel(label, label.Top());
 }
 
-FormView::TimerSlot* FormView::SlotOf(const Timer& timer) {
-  for (const auto& slot : timers_) {
-    if (slot->timer == &timer) return slot.get();
-  }
-  return nullptr;
+void FormView::TimerChanged(Timer& timer) {
+  paint_log_.TimerChanged(timer.Interval(), timer.Running());
+  schedule_->Changed(timer);
 }
 
-void FormView::TimerChanged(Timer& timer) {
-  TimerSlot* slot = SlotOf(timer);
-  if (slot == nullptr) return;
-  paint_log_.TimerChanged(timer.Interval(), timer.Running());
-  if (Ticks(timer)) {
-    // Starting a timer that runs already leaves its waiting tick as it is.
-    if (!slot->waiting) {
-      Fl::add_timeout(Seconds(timer), OnTimeout, slot);
-      slot->waiting = true;
-    }
-  } else if (slot->waiting) {
-    Fl::remove_timeout(OnTimeout, slot);
-    slot->waiting = false;
+void FormView::Arm(int slot, std::int64_t delay_ns, bool from_last_due) {
+  const double seconds = static_cast<double>(delay_ns) / 1e9;
+  TimeoutSlot* data = &slots_[static_cast<std::size_t>(slot)];
+  // FLTK counts a repeated timeout from when the one that fires now was due, which keeps a
+  // 20 ms timer's pace however long its handler takes.
+  if (from_last_due) {
+    Fl::repeat_timeout(seconds, OnTimeout, data);
+  } else {
+    Fl::add_timeout(seconds, OnTimeout, data);
   }
+}
+
+void FormView::Disarm(int slot) {
+  Fl::remove_timeout(OnTimeout, &slots_[static_cast<std::size_t>(slot)]);
 }
 
 void FormView::OnTimeout(void* data) {
-  auto* slot = static_cast<TimerSlot*>(data);
-  slot->waiting = false;
-  Timer& timer = *slot->timer;
-  if (!Ticks(timer)) return;
-  // The next tick is due one interval after this one was due, not after the handler ends, so
-  // a 20 ms timer keeps its pace. Should the handler stop the timer, that tick is removed again.
-  Fl::repeat_timeout(Seconds(timer), OnTimeout, slot);
-  slot->waiting = true;
-  RunHandler(slot->view->form_.Caption(), [&timer] { timer.Tick(); });
+  const auto* slot = static_cast<TimeoutSlot*>(data);
+  FormView& view = *slot->view;
+  RunHandler(view.form_.Caption(), [&] { view.schedule_->Fired(slot->index); });
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -1,20 +1,24 @@
-// Mirrors a form on the desktop: it shows the form's window, follows its moves and label
-// changes, and runs its timers on the toolkit's clock.
+// Mirrors a form on the X11 desktop: it shows the form's window, follows its moves and label
+// changes, and gives each of its timers a toolkit timeout, armed as the view core's schedule
+// says.
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/fltk/sign_window.h"
 #include "platform/forms/form.h"
+#include "platform/view/paint_log.h"
+#include "platform/view/timer_schedule.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 
-class FormView final : public FormObserver {
+class FormView final : public FormObserver, private view::TimerDriver {
  public:
   // Attaches to `form`, its labels and its timers; timers that already run start ticking.
   FormView(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
-           PaintLog& paint_log);
+           view::PaintLog& paint_log);
   ~FormView() override;
   FormView(const FormView&) = delete;
   FormView& operator=(const FormView&) = delete;
@@ -27,20 +31,21 @@ class FormView final : public FormObserver {
   SignWindow& Window() { return window_; }
 
  private:
-  // One per timer: at most one tick of it waits in the toolkit at any time.
-  struct TimerSlot {
-    FormView* view = nullptr;
-    Timer* timer = nullptr;
-    bool waiting = false;
+  // What a toolkit timeout carries back: the view and the timer's slot in the schedule.
+  struct TimeoutSlot {
+    FormView* view;
+    int index;
   };
 
+  void Arm(int slot, std::int64_t delay_ns, bool from_last_due) override;
+  void Disarm(int slot) override;
   static void OnTimeout(void* slot);
-  TimerSlot* SlotOf(const Timer& timer);
 
   Form& form_;
-  PaintLog& paint_log_;
+  view::PaintLog& paint_log_;
   SignWindow window_;
-  std::vector<std::unique_ptr<TimerSlot>> timers_;
+  std::vector<TimeoutSlot> slots_;
+  std::optional<view::TimerSchedule> schedule_;  // made once the slots are
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

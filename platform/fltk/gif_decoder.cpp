@@ -9,7 +9,7 @@
 
 #include "platform/app/app.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 struct MemoryReader {
@@ -87,4 +87,4 @@ RgbImage DecodeGif(std::span<const std::uint8_t> gif, std::uint32_t ground) {
   return image;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

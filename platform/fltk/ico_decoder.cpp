@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 class Reader {
@@ -88,4 +88,4 @@ RgbImage DecodeIco(std::span<const std::uint8_t> ico) {
   return best;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

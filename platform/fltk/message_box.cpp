@@ -13,7 +13,7 @@
 
 #include "platform/app/app.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 enum class IconKind { kNone, kStop, kQuestion, kExclamation, kInformation };
@@ -80,10 +80,10 @@ class TextView : public Fl_Widget {
   void draw() override {
     // FLTK draws the dialog into its own back buffer; the text goes there too, within the part
     // of the widget that this paint covers.
-    TextBox clip;
+    view::PixelRect clip;
     fl_clip_box(x(), y(), w(), h(), clip.x, clip.y, clip.w, clip.h);
     TextCanvas canvas(fl_display, fl_window);
-    painter_.Draw(canvas, text_, face_, pixels_, TextBox{x(), y(), w(), h()}, clip,
+    painter_.Draw(canvas, text_, face_, pixels_, view::PixelRect{x(), y(), w(), h()}, clip,
                   FL_FOREGROUND_COLOR, LongWords::kBreak);
   }
 
@@ -114,7 +114,8 @@ int RunMessageBox(const Text& prompt, int style, const Text& title, const Displa
 
   const IconKind kind = IconOf(style);
   const int icon_size = kind == IconKind::kNone ? 0 : px(32);
-  const TextBox text = painter.Measure(prompt, face, text_pixels, px(420), LongWords::kBreak);
+  const view::PixelRect text =
+      painter.Measure(prompt, face, text_pixels, px(420), LongWords::kBreak);
 
   const int content_h = std::max(icon_size, text.h);
   const int text_x = margin + (icon_size > 0 ? icon_size + gap : 0);
@@ -146,4 +147,4 @@ int RunMessageBox(const Text& prompt, int style, const Text& title, const Displa
   return kMsgBoxOk;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

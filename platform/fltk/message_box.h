@@ -7,7 +7,7 @@
 #include "platform/forms/display_scale.h"
 #include "platform/text/text.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 // Shows the box and returns when the user closes it, with the answer kMsgBoxOk. Other events
 // (timer ticks, repaints) keep being dispatched while it is open; input to other windows is
@@ -16,4 +16,4 @@ namespace platform::desktop {
 int RunMessageBox(const Text& prompt, int style, const Text& title, const DisplayScale& scale,
                   FontFaces& faces, TextPainter& painter);
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

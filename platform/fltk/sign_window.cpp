@@ -13,7 +13,7 @@
 #include "platform/fltk/xsettings.h"
 #include "platform/text/text.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 // FLTK numbers the buttons 1 left, 2 middle, 3 right; the handlers expect the forms values.
@@ -55,16 +55,16 @@ void CloseOnlyOnRequest(Fl_Widget* widget, void*) {
 }  // namespace
 
 SignWindow::SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces,
-                       TextPainter& painter, PaintLog& paint_log)
-    : Fl_Window(scale.ToPixels(form.Left()), scale.ToPixels(form.Top()),
-                std::max(1, scale.ToPixels(form.Width())),
-                std::max(1, scale.ToPixels(form.Height()))),
+                       TextPainter& painter, view::PaintLog& paint_log)
+    : Fl_Window(0, 0, 1, 1),
       form_(form),
-      scale_(scale),
-      faces_(faces),
+      pixels_(scale),
       painter_(painter),
+      styles_(scale, faces, painter),
       paint_log_(paint_log),
       router_(form) {
+  const view::PixelRect place = pixels_.Window(form);
+  resize(place.x, place.y, place.w, place.h);
   end();  // no child widgets: everything is painted in draw()
   box(FL_NO_BOX);
   clear_border();
@@ -79,8 +79,8 @@ void SignWindow::ShowForm() {
   TakePicture(form_.Picture());
   TakeIcon(form_.Icon());
   copy_label(ToUtf8(form_.Caption()).c_str());
-  resize(scale_.ToPixels(form_.Left()), scale_.ToPixels(form_.Top()),
-         std::max(1, scale_.ToPixels(form_.Width())), std::max(1, scale_.ToPixels(form_.Height())));
+  const view::PixelRect place = pixels_.Window(form_);
+  resize(place.x, place.y, place.w, place.h);
   // The window is placed by the program, never by the window manager.
   force_position(1);
   const bool first_show = !shown();
@@ -96,14 +96,12 @@ void SignWindow::ShowForm() {
 }
 
 void SignWindow::FollowForm() {
-  const int left = scale_.ToPixels(form_.Left());
-  const int top = scale_.ToPixels(form_.Top());
-  resize(left, top, std::max(1, scale_.ToPixels(form_.Width())),
-         std::max(1, scale_.ToPixels(form_.Height())));
+  const view::PixelRect place = pixels_.Window(form_);
+  resize(place.x, place.y, place.w, place.h);
   if (!shown()) return;
   // FLTK moves the window only when the place differs from the one it knows, and it learns
   // places from the display's reports, which lag behind a fast drag. Move it in any case.
-  MoveTo(left, top);
+  MoveTo(place.x, place.y);
   XFlush(fl_display);
 }
 
@@ -140,34 +138,13 @@ void SignWindow::SeePlace(bool from_window_manager, int x, int y, unsigned long 
       return;
     }
   }
-  // Our own moves come back at the pixels that the model stands at; the model keeps its exact
-  // twips then. Any other place is where someone else (a window manager, another program) put
-  // the window, and the model follows, without moving the window again.
-  if (x == scale_.ToPixels(form_.Left()) && y == scale_.ToPixels(form_.Top())) return;
-  form_.MovedByDesktop(static_cast<float>(scale_.ToTwips(x)),
-                       static_cast<float>(scale_.ToTwips(y)));
-}
-
-TextBox SignWindow::LabelBox(const Label& label, float top) const {
-  return TextBox{scale_.ToPixels(label.Left()), scale_.ToPixels(top),
-                 scale_.ToPixels(label.Width()), scale_.ToPixels(label.Height())};
+  pixels_.SeeReportedPlace(form_, x, y);
 }
 
 void SignWindow::DamageLabel(const Label& label, float top) {
-  TextBox area = Intersection(LabelBox(label, top), WholeWindow());
+  const view::PixelRect area = Intersection(LabelBox(label, top), WholeWindow());
   if (area.Empty()) return;
-  // Areas that meet become one, so that no part of the window is painted twice in one paint:
-  // a label drawn over itself would come out bolder at its edges.
-  for (auto other = dirty_.begin(); other != dirty_.end();) {
-    if (Intersection(area, *other).Empty()) {
-      ++other;
-      continue;
-    }
-    area = Union(area, *other);
-    dirty_.erase(other);
-    other = dirty_.begin();
-  }
-  dirty_.push_back(area);
+  view::AddWithoutOverlap(dirty_, area);
   // The window keeps its own list of areas, so FLTK need only know that there is something to
   // paint; it then calls flush().
   damage(FL_DAMAGE_USER1);
@@ -235,33 +212,26 @@ void SignWindow::MarkSkipTaskbarAndPager() {
              SubstructureRedirectMask | SubstructureNotifyMask, &message);
 }
 
-const SignWindow::LabelStyle& SignWindow::StyleOf(const Label& label) {
-  for (const auto& [known, style] : label_styles_) {
-    if (known == &label) return style;
-  }
-  LabelStyle style;
-  style.face = faces_.LabelFace(ToUtf8(label.Font().name));
-  style.pixels = scale_.FontPixels(label.Font().points);
-  label_styles_.emplace_back(&label, style);
-  return label_styles_.back().second;
-}
-
-int SignWindow::Compose(const std::vector<TextBox>& areas) {
-  for (const TextBox& area : areas) buffers_->PaintGround(area);
+int SignWindow::Compose(const std::vector<view::PixelRect>& areas) {
+  for (const view::PixelRect& area : areas) buffers_->PaintGround(area);
   int labels_drawn = 0;
   for (const Label* label : form_.Labels()) {
-    const TextBox box = LabelBox(*label, label->Top());
+    const view::PixelRect box = LabelBox(*label, label->Top());
     bool drawn = false;
-    for (const TextBox& area : areas) {
+    for (const view::PixelRect& area : areas) {
       if (Intersection(box, area).Empty()) continue;
-      const LabelStyle& style = StyleOf(*label);
-      painter_.Draw(buffers_->Canvas(), label->Caption(), style.face, style.pixels, box, area,
-                    FL_FOREGROUND_COLOR, LongWords::kKeep);
+      DrawLabel(*label, box, area);
       drawn = true;
     }
     labels_drawn += drawn ? 1 : 0;
   }
   return labels_drawn;
+}
+
+void SignWindow::DrawLabel(const Label& label, const view::PixelRect& box,
+                           const view::PixelRect& area) {
+  painter_.Draw(buffers_->Canvas(), label.Caption(), styles_.Face(label),
+                styles_.Pixels(label, box), box, area, FL_FOREGROUND_COLOR, LongWords::kKeep);
 }
 
 void SignWindow::draw() {
@@ -295,7 +265,7 @@ void SignWindow::flush() {
   if ((damaged & FL_DAMAGE_EXPOSE) != 0) {
     buffers_->CopyTo(fl_xid(this), WholeWindow());
   } else {
-    for (const TextBox& area : dirty_) buffers_->CopyTo(fl_xid(this), area);
+    for (const view::PixelRect& area : dirty_) buffers_->CopyTo(fl_xid(this), area);
   }
   dirty_.clear();
 }
@@ -349,14 +319,9 @@ void SignWindow::Deliver(MouseAction action, int button) {
     last_move_x_root_ = Fl::event_x_root();
     last_move_y_root_ = Fl::event_y_root();
   }
-  // From the pointer's place on the screen and the window's place in the model: the events of
-  // a drag that has just moved the window then agree with the model, not with a window position
-  // that the display has not yet reported back.
-  const double twips_per_pixel = scale_.TwipsPerPixel();
-  const auto x = static_cast<float>(Fl::event_x_root() * twips_per_pixel - form_.Left());
-  const auto y = static_cast<float>(Fl::event_y_root() * twips_per_pixel - form_.Top());
+  const view::FormPoint at = pixels_.PointerAt(form_, Fl::event_x_root(), Fl::event_y_root());
   const int shift = ShiftOf(Fl::event_state());
-  RunHandler(form_.Caption(), [&] { router_.Deliver(action, button, shift, x, y); });
+  RunHandler(form_.Caption(), [&] { router_.Deliver(action, button, shift, at.x, at.y); });
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

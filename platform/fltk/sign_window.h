@@ -11,20 +11,22 @@
 
 #include "platform/fltk/double_clicks.h"
 #include "platform/fltk/font_faces.h"
-#include "platform/fltk/paint_log.h"
-#include "platform/fltk/text_box.h"
+#include "platform/fltk/label_styles.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/fltk/window_buffers.h"
 #include "platform/forms/display_scale.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
+#include "platform/view/form_pixels.h"
+#include "platform/view/paint_log.h"
+#include "platform/view/pixel_rect.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 class SignWindow : public Fl_Window {
  public:
   SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
-             PaintLog& paint_log);
+             view::PaintLog& paint_log);
   ~SignWindow() override;
 
   // Puts the window where the form says, with its caption, picture and icon, and maps it.
@@ -35,7 +37,9 @@ class SignWindow : public Fl_Window {
   void DamageLabel(const Label& label, float top);
 
   // The label's box in window pixels, with its Top at `top` twips.
-  TextBox LabelBox(const Label& label, float top) const;
+  view::PixelRect LabelBox(const Label& label, float top) const {
+    return pixels_.LabelBox(label, top);
+  }
 
   int handle(int event) override;
   void flush() override;
@@ -44,17 +48,12 @@ class SignWindow : public Fl_Window {
   void draw() override;
 
  private:
-  struct LabelStyle {
-    FaceId face = 0;
-    int pixels = 0;
-  };
-
   void TakePicture(std::span<const std::uint8_t> gif);
   void TakeIcon(std::span<const std::uint8_t> ico);
   // Paints `areas` in the back buffer: their ground, then every label that reaches into them,
   // clipped to them. The areas must not overlap. Returns how many labels were drawn.
-  int Compose(const std::vector<TextBox>& areas);
-  TextBox WholeWindow() const { return TextBox{0, 0, w(), h()}; }
+  int Compose(const std::vector<view::PixelRect>& areas);
+  view::PixelRect WholeWindow() const { return view::PixelRect{0, 0, w(), h()}; }
   void MarkSkipTaskbarAndPager();
   // Sends the window to x, y (pixels) and remembers the request, so that the display's report
   // of that move is not taken for a move that someone else made.
@@ -62,25 +61,25 @@ class SignWindow : public Fl_Window {
   // Looks at each event before the toolkit does: the window's place as the display reports it.
   static int SeeDisplayEvent(void* event, void* window);
   void SeePlace(bool from_window_manager, int x, int y, unsigned long serial);
+  // The paint of one label's text, clipped to `area`.
+  void DrawLabel(const Label& label, const view::PixelRect& box, const view::PixelRect& area);
   void CatchUpMove(int held_buttons);
   void Deliver(MouseAction action, int button);
-  const LabelStyle& StyleOf(const Label& label);
 
   Form& form_;
-  const DisplayScale& scale_;
-  FontFaces& faces_;
+  const view::FormPixels pixels_;
   TextPainter& painter_;
-  PaintLog& paint_log_;
+  LabelStyles styles_;
+  view::PaintLog& paint_log_;
   MouseRouter router_;
   DoubleClicks double_clicks_;
 
   const std::uint8_t* picture_source_ = nullptr;
   std::unique_ptr<WindowBuffers> buffers_;  // made with the first picture or paint
   // Areas that label changes left to repaint at the next flush.
-  std::vector<TextBox> dirty_;
+  std::vector<view::PixelRect> dirty_;
   const std::uint8_t* icon_source_ = nullptr;
 
-  std::vector<std::pair<const Label*, LabelStyle>> label_styles_;
   // The request number of our last move, and whether the window is a child of the root window
   // (no window manager has put a frame around it), so that its reported place is on the screen.
   unsigned long last_move_request_ = 0;
@@ -90,4 +89,4 @@ class SignWindow : public Fl_Window {
   int last_move_y_root_ = -1;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 TextCanvas::TextCanvas(Display* display, Drawable drawable)
     : draw_(XftDrawCreate(display, drawable, fl_visual->visual, fl_colormap)) {
@@ -14,7 +14,7 @@ TextCanvas::TextCanvas(Display* display, Drawable drawable)
 
 TextCanvas::~TextCanvas() { XftDrawDestroy(draw_); }
 
-void TextCanvas::ClipTo(const TextBox& clip) {
+void TextCanvas::ClipTo(const view::PixelRect& clip) {
   if (clip == clip_) return;
   clip_ = clip;
   XRectangle rectangle{static_cast<short>(clip.x), static_cast<short>(clip.y),
@@ -22,4 +22,4 @@ void TextCanvas::ClipTo(const TextBox& clip) {
   XftDrawSetClipRectangles(draw_, 0, 0, &rectangle, 1);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -3,11 +3,11 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/fltk/text_box.h"
+#include "platform/view/pixel_rect.h"
 
 typedef struct _XftDraw XftDraw;  // Xft's, declared the way its header does
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 class TextCanvas {
  public:
@@ -19,13 +19,13 @@ class TextCanvas {
 
   // Text drawn from now on shows only inside `clip`. The server hears of it only when the
   // rectangle differs from the last one.
-  void ClipTo(const TextBox& clip);
+  void ClipTo(const view::PixelRect& clip);
 
   XftDraw* Draw() const { return draw_; }
 
  private:
   XftDraw* draw_;
-  TextBox clip_{0, 0, -1, -1};
+  view::PixelRect clip_{0, 0, -1, -1};
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

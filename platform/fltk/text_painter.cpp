@@ -11,12 +11,12 @@
 
 #include "platform/text/utf.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 // A label is laid out again on every tick of the clock, with the same few characters each
 // time; the painter measures each once.
-class PainterMetrics : public TextMetrics {
+class PainterMetrics : public view::TextMetrics {
  public:
   PainterMetrics(TextPainter& painter, int pixels) : painter_(painter), pixels_(pixels) {}
 
@@ -27,14 +27,15 @@ class PainterMetrics : public TextMetrics {
   int pixels_;
 };
 
-// A run's UTF-16 code units as code points; a surrogate pair gives one, a lone surrogate
-// stays as it is and draws as a missing glyph.
+// A run's UTF-16 code units as the code points to draw; a surrogate pair gives one, a lone
+// surrogate stays as it is and draws as a missing glyph. Invisible format characters are left
+// out: the fonts mostly lack them, and Xft would draw them as boxes.
 void ToCodePoints(std::u16string_view units, std::u32string& points) {
   points.clear();
   for (std::size_t i = 0; i < units.size();) {
     char32_t cp = 0;
     i += utf::DecodeUtf16(units.substr(i), cp);
-    points += cp;
+    if (!view::IsInvisibleFormat(cp)) points += cp;
   }
 }
 
@@ -144,15 +145,15 @@ int TextPainter::LineHeight(FaceId face, int pixels) {
 const TextLayout& TextPainter::LayOut(std::u16string_view text, FaceId face, int pixels, int width,
                                       LongWords long_words) {
   PainterMetrics metrics(*this, pixels);
-  const FaceChooser face_for = [this, face](char32_t c) { return faces_.FaceFor(face, c); };
+  const view::FaceChooser face_for = [this, face](char32_t c) { return faces_.FaceFor(face, c); };
   LayOutText(text, width, face_for, metrics, long_words, layout_);
   return layout_;
 }
 
 void TextPainter::Draw(TextCanvas& canvas, std::u16string_view text, FaceId face, int pixels,
-                       const TextBox& box, const TextBox& clip, Fl_Color colour,
+                       const view::PixelRect& box, const view::PixelRect& clip, Fl_Color colour,
                        LongWords long_words) {
-  const TextBox visible = Intersection(box, clip);
+  const view::PixelRect visible = Intersection(box, clip);
   const XftFont* main_font = FontFor(face, pixels);
   if (visible.Empty() || main_font == nullptr) return;
   const TextLayout& layout = LayOut(text, face, pixels, box.w, long_words);
@@ -161,11 +162,11 @@ void TextPainter::Draw(TextCanvas& canvas, std::u16string_view text, FaceId face
 
   canvas.ClipTo(visible);
   int top = box.y;
-  for (const TextLine& line : layout.Lines()) {
+  for (const view::TextLine& line : layout.Lines()) {
     // Lines below the box are cut off whole. Those above or below the clip are still drawn:
     // a glyph may reach beyond its line, and a partial paint must match a whole one.
     if (top >= box.y + box.h) break;
-    for (const TextRun& run : layout.Runs(line)) {
+    for (const view::TextRun& run : layout.Runs(line)) {
       XftFont* font = FontFor(run.face, pixels);
       if (font == nullptr) continue;
       ToCodePoints(run.text, run_chars_);
@@ -177,13 +178,13 @@ void TextPainter::Draw(TextCanvas& canvas, std::u16string_view text, FaceId face
   }
 }
 
-TextBox TextPainter::Measure(std::u16string_view text, FaceId face, int pixels, int width,
-                             LongWords long_words) {
+view::PixelRect TextPainter::Measure(std::u16string_view text, FaceId face, int pixels, int width,
+                                     LongWords long_words) {
   const TextLayout& layout = LayOut(text, face, pixels, width, long_words);
   double widest = 0;
-  for (const TextLine& line : layout.Lines()) widest = std::max(widest, line.width);
-  return TextBox{0, 0, static_cast<int>(std::ceil(widest)),
-                 LineHeight(face, pixels) * static_cast<int>(layout.Lines().size())};
+  for (const view::TextLine& line : layout.Lines()) widest = std::max(widest, line.width);
+  return view::PixelRect{0, 0, static_cast<int>(std::ceil(widest)),
+                         LineHeight(face, pixels) * static_cast<int>(layout.Lines().size())};
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -11,13 +11,17 @@
 #include <vector>
 
 #include "platform/fltk/font_faces.h"
-#include "platform/fltk/text_box.h"
 #include "platform/fltk/text_canvas.h"
-#include "platform/fltk/text_layout.h"
+#include "platform/view/pixel_rect.h"
+#include "platform/view/text_layout.h"
 
 typedef struct _XftFont XftFont;  // Xft's, declared the way its header does
 
-namespace platform::desktop {
+namespace platform::x11 {
+
+// The labels are laid out by the view core; the painter measures and draws its lines.
+using view::LongWords;
+using view::TextLayout;
 
 class TextPainter {
  public:
@@ -32,11 +36,12 @@ class TextPainter {
   // the box, in `face` at `pixels` size. Only the letters are drawn, and only inside `clip`:
   // the caller has repainted what lies under that part and nothing else.
   void Draw(TextCanvas& canvas, std::u16string_view text, FaceId face, int pixels,
-            const TextBox& box, const TextBox& clip, Fl_Color colour, LongWords long_words);
+            const view::PixelRect& box, const view::PixelRect& clip, Fl_Color colour,
+            LongWords long_words);
 
   // The width and height that `text` takes when laid out no wider than `width`.
-  TextBox Measure(std::u16string_view text, FaceId face, int pixels, int width,
-                  LongWords long_words);
+  view::PixelRect Measure(std::u16string_view text, FaceId face, int pixels, int width,
+                          LongWords long_words);
 
   // The height of one line of `face`.
   int LineHeight(FaceId face, int pixels);
@@ -77,4 +82,4 @@ class TextPainter {
   std::u32string run_chars_;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

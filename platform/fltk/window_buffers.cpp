@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 // The picture goes up this many rows at a time: FLTK converts an image to the server's pixel
@@ -35,7 +35,7 @@ void WindowBuffers::SetPicture(const RgbImage& picture) {
   picture_box_ = {};
   if (picture.Empty()) return;
   picture_ = fl_create_offscreen(picture.width, picture.height);
-  picture_box_ = TextBox{0, 0, picture.width, picture.height};
+  picture_box_ = view::PixelRect{0, 0, picture.width, picture.height};
   fl_begin_offscreen(picture_);
   const int row_bytes = picture.width * 3;
   for (int row = 0; row < picture.height; row += kUploadRows) {
@@ -57,13 +57,13 @@ bool WindowBuffers::FitBackBuffer(int width, int height) {
   if (back_ != 0 && back_box_.w == width && back_box_.h == height) return false;
   FreeBackBuffer();
   back_ = fl_create_offscreen(std::max(1, width), std::max(1, height));
-  back_box_ = TextBox{0, 0, width, height};
+  back_box_ = view::PixelRect{0, 0, width, height};
   canvas_ = std::make_unique<TextCanvas>(display_, back_);
   return true;
 }
 
-void WindowBuffers::PaintGround(const TextBox& area) {
-  const TextBox under_picture = Intersection(area, picture_box_);
+void WindowBuffers::PaintGround(const view::PixelRect& area) {
+  const view::PixelRect under_picture = Intersection(area, picture_box_);
   // The picture covers the window at the usual resolution; only a larger window shows white.
   if (under_picture != area) {
     XFillRectangle(display_, back_, gc_, area.x, area.y, area.w, area.h);
@@ -74,8 +74,8 @@ void WindowBuffers::PaintGround(const TextBox& area) {
   }
 }
 
-void WindowBuffers::CopyTo(Window window, const TextBox& area) {
+void WindowBuffers::CopyTo(Window window, const view::PixelRect& area) {
   XCopyArea(display_, back_, window, gc_, area.x, area.y, area.w, area.h, area.x, area.y);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

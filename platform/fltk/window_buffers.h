@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "platform/fltk/rgb_image.h"
-#include "platform/fltk/text_box.h"
 #include "platform/fltk/text_canvas.h"
+#include "platform/view/pixel_rect.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 class WindowBuffers {
  public:
@@ -30,11 +30,11 @@ class WindowBuffers {
 
   // Starts a paint of `area`: the back buffer shows white with the picture at its top-left
   // corner there again, ready for text on Canvas().
-  void PaintGround(const TextBox& area);
+  void PaintGround(const view::PixelRect& area);
   TextCanvas& Canvas() { return *canvas_; }
 
   // Copies `area` of the back buffer onto `window`.
-  void CopyTo(Window window, const TextBox& area);
+  void CopyTo(Window window, const view::PixelRect& area);
 
  private:
   void FreeBackBuffer();
@@ -42,10 +42,10 @@ class WindowBuffers {
   Display* display_;
   GC gc_;  // white; copies raise no exposure events
   Pixmap picture_ = 0;
-  TextBox picture_box_;
+  view::PixelRect picture_box_;
   Pixmap back_ = 0;
-  TextBox back_box_;
+  view::PixelRect back_box_;
   std::unique_ptr<TextCanvas> canvas_;  // draws on back_
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

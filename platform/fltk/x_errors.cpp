@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 // A fault that repeats (on every tick, say) would otherwise fill the log.
@@ -45,4 +45,4 @@ void InstallXErrorHandlers() {
   XSetIOErrorHandler(OnLostDisplay);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 std::optional<double> ParseDpi(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -39,4 +39,4 @@ std::optional<double> ReadXftDpi(Display* display) {
   return dpi;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -7,7 +7,7 @@
 // Xlib's own declaration of its display, so that this header brings in none of Xlib's macros.
 typedef struct _XDisplay Display;
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 // The value of Xft.dpi in the display's resource database; nothing when it is not set or is
 // not a positive number.
@@ -17,4 +17,4 @@ std::optional<double> ReadXftDpi(Display* display);
 // number.
 std::optional<double> ParseDpi(std::string_view text);
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 // Reads the property's fields in the byte order that its first byte names.
@@ -120,4 +120,4 @@ DoubleClickRule ReadDoubleClickRule(Display* display, int screen) {
   return rule;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

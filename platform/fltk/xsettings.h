@@ -12,7 +12,7 @@
 
 #include "platform/fltk/double_clicks.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 
 // The integer setting `name` in the bytes of a _XSETTINGS_SETTINGS property; nothing when it is
 // not there, is not an integer, or the bytes are cut short or malformed.
@@ -23,4 +23,4 @@ std::optional<std::int32_t> XSettingsInteger(std::span<const unsigned char> byte
 // where no settings manager runs or a value is missing or absurd, the usual 500 ms and 4 pixels.
 DoubleClickRule ReadDoubleClickRule(Display* display, int screen);
 
-}  // namespace platform::desktop
+}  // namespace platform::x11

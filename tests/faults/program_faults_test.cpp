@@ -143,7 +143,9 @@ TEST_F(ProgramFaultTest, ASaveThatCannotWriteShowsTheBoxAndEndsWithStatus1) {
   }
 }
 
-TEST_F(ProgramFaultTest, ASaveOnAFullDiskShowsTheBoxAndLeavesABeginningOfTheLines) {
+// The save goes to a temporary file that takes the file's place only once it is whole: on a full
+// disk there is no half-written setting file, and no temporary file left.
+TEST_F(ProgramFaultTest, ASaveOnAFullDiskShowsTheBoxAndLeavesNoHalfFile) {
   // Room for the program's copy and its log, and then no more.
   const std::uintmax_t room = fs::file_size(ORVANTA_PROGRAM) + 1024 * 1024;
   disk_.emplace(folder_.Path(), room);
@@ -153,9 +155,11 @@ TEST_F(ProgramFaultTest, ASaveOnAFullDiskShowsTheBoxAndLeavesABeginningOfTheLine
   ASSERT_NE(sign, 0u);
   disk_->FillUp();
   ExpectSaveToFail(sign, CloseWith::kReturnKey);
-  const std::string lines = "6495\r\n3975\r\n";
-  const std::string after = SettingFile().value_or("(no file)");
-  EXPECT_EQ(lines.compare(0, after.size(), after), 0) << after;
+  EXPECT_EQ(SettingFile(), std::nullopt);
+  for (const auto& entry : fs::directory_iterator(folder_.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".setting.dat"), std::string::npos)
+        << entry.path();
+  }
 }
 
 struct RemovalCase {
@@ -208,13 +212,14 @@ struct StartCase {
 };
 
 TEST_F(ProgramFaultTest, AHugeOrGarbledSettingFileStillLetsTheSignStartAndSave) {
-  constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+  // Just below the largest setting file that is read at all.
+  constexpr std::size_t kNearlyTooLarge = 1024 * 1024 - 64;
   std::string many_lines = "1200\r\n300\r\n";
-  while (many_lines.size() < kTenMegabytes) many_lines += "12345\r\n";
+  while (many_lines.size() < kNearlyTooLarge) many_lines += "12345\r\n";
   // 15 twips to the pixel at 96 DPI: 1200, 300 twips are 80, 20 pixels.
   const StartCase cases[] = {
-      {"10 MB of further lines", many_lines, 80, 20},
-      {"10 MB of fraction digits", "1200." + std::string(kTenMegabytes, '4') + "\r\n300", 80, 20},
+      {"1 MB of further lines", many_lines, 80, 20},
+      {"1 MB of fraction digits", "1200." + std::string(kNearlyTooLarge, '4') + "\r\n300", 80, 20},
       {"garbled lines", GarbledLines(65536), 0, 0},
   };
   for (const StartCase& c : cases) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/faults/garbled_lines.h"
 #include "tests/faults/listing_hook.h"
@@ -27,7 +29,8 @@ namespace fs = std::filesystem;
 
 constexpr float kCreatedLeft = 6495;
 constexpr float kCreatedTop = 3975;
-constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+// Just below the largest setting file that is read at all: long lines must still end well.
+constexpr std::size_t kNearlyTooLarge = 1024 * 1024 - 64;
 
 class SignFileFaultTest : public ::testing::Test {
  protected:
@@ -121,7 +124,7 @@ TEST_F(SignFileFaultTest, AStartUpEndsAtAPlaceOrWithAClearMessage) {
     };
   };
   std::string many_lines = "1200\r\n300\r\n";
-  while (many_lines.size() < kTenMegabytes) many_lines += "12345\r\n";
+  while (many_lines.size() < kNearlyTooLarge) many_lines += "12345\r\n";
 
   const StartCase cases[] = {
       {"a folder named setting.dat",
@@ -132,12 +135,12 @@ TEST_F(SignFileFaultTest, AStartUpEndsAtAPlaceOrWithAClearMessage) {
        false, "C", kCreatedLeft, kCreatedTop, nullptr},
       {"no program folder", [](const fs::path& folder) { return folder / "gone"; }, false, "C",
        kCreatedLeft, kCreatedTop, nullptr},
-      {"10 MB of further lines", setting(many_lines), false, "C", 1200, 300, nullptr},
-      {"10 MB of digits", setting(std::string(kTenMegabytes, '7') + "\r\n300\r\n"), false, "C",
+      {"1 MB of further lines", setting(many_lines), false, "C", 1200, 300, nullptr},
+      {"1 MB of digits", setting(std::string(kNearlyTooLarge, '7') + "\r\n300\r\n"), false, "C",
        kCreatedLeft, kCreatedTop, nullptr},
-      {"10 MB of fraction digits", setting("1200." + std::string(kTenMegabytes, '4') + "\r\n300"),
+      {"1 MB of fraction digits", setting("1200." + std::string(kNearlyTooLarge, '4') + "\r\n300"),
        false, "C", 1200, 300, nullptr},
-      {"10 MB in one line", setting(std::string(kTenMegabytes, 'x')), false, "C", kCreatedLeft,
+      {"1 MB in one line", setting(std::string(kNearlyTooLarge, 'x')), false, "C", kCreatedLeft,
        kCreatedTop, nullptr},
       {"garbled lines", setting(GarbledLines(65536)), false, "C", 0, 0, nullptr},
       {"garbled lines in UTF-8", setting(GarbledLines(65536)), false, "en_US.UTF-8", 0, 0, nullptr},
@@ -153,6 +156,16 @@ TEST_F(SignFileFaultTest, AStartUpEndsAtAPlaceOrWithAClearMessage) {
        "Cannot clear the attributes of \"%F/setting.dat\": No such file or directory"},
       {"removed before it is opened", removed_after_listing(3), false, "C", kCreatedLeft,
        kCreatedTop, "Cannot open \"%F/setting.dat\" for reading: No such file or directory"},
+      // Read whole, it would cost the sign gigabytes of memory and many seconds.
+      {"a setting file of 1 GB",
+       [](const fs::path& folder) {
+         std::ofstream(folder / "setting.dat", std::ios::binary) << "1200\r\n300\r\n";
+         fs::resize_file(folder / "setting.dat", std::uintmax_t{1} << 30);
+         return folder;
+       },
+       false, "C", kCreatedLeft, kCreatedTop,
+       "Cannot read \"%F/setting.dat\": The file is too large (more than 1 MiB); a setting file "
+       "holds a few short lines"},
       {"a setting file its user cannot read",
        [this](const fs::path& folder) {
          Write(folder / "setting.dat", "1200\r\n300\r\n");
@@ -312,17 +325,18 @@ TEST_F(SignFileFaultTest, ASaveIntoANamedPipeEndsWithAMessageNotAHang) {
 // written before the disk ran out: a beginning of the new lines, never old and new mixed. An
 // old file gives its space back when it is emptied, so the new lines fit where the old ones
 // were.
-TEST_F(SignFileFaultTest, ASaveOnAFullDiskShowsTheReasonAndLeavesABeginningOfTheLines) {
+// The new place goes to a temporary file first; on a full disk that fails, and the old file
+// stays whole, so that the next start still finds the place saved before.
+TEST_F(SignFileFaultTest, ASaveOnAFullDiskShowsTheReasonAndKeepsTheOldFileWhole) {
   struct DiskCase {
     const char* label;
     std::optional<std::string> before;  // the setting file before the disk filled up
     float left;
     float top;
-    bool saved;
   };
   const DiskCase cases[] = {
-      {"no setting file yet", std::nullopt, kCreatedLeft, kCreatedTop, false},
-      {"an old setting file", "1200\r\n300\r\n", 1200, 300, true},
+      {"no setting file yet", std::nullopt, kCreatedLeft, kCreatedTop},
+      {"an old setting file", "1200\r\n300\r\n", 1200, 300},
   };
   for (const DiskCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -341,17 +355,17 @@ TEST_F(SignFileFaultTest, ASaveOnAFullDiskShowsTheReasonAndLeavesABeginningOfThe
       ASSERT_EQ(outcome.failure, "");
       EXPECT_EQ(outcome.left, c.left);
       EXPECT_EQ(outcome.top, c.top);
-      const std::string lines = std::to_string(static_cast<int>(c.left)) + "\r\n" +
-                                std::to_string(static_cast<int>(c.top)) + "\r\n";
-      const std::string after = Read(disk_folder / "setting.dat").value_or("(no file)");
-      if (c.saved) {
-        EXPECT_EQ(outcome.status, std::optional<int>(0));
-        EXPECT_EQ(after, lines);
-      } else {
-        ExpectBox(outcome, "Cannot write \"%F/disk/setting.dat\": No space left on device",
-                  c.label);
-        EXPECT_EQ(lines.compare(0, after.size(), after), 0) << after;
+      ExpectBox(outcome, "Cannot write \"%F/disk/setting.dat\": No space left on device", c.label);
+      EXPECT_EQ(Read(disk_folder / "setting.dat"), c.before);
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(disk_folder)) {
+        names.push_back(entry.path().filename().string());
       }
+      std::sort(names.begin(), names.end());
+      const std::vector<std::string> expected =
+          c.before ? std::vector<std::string>{"filler", "setting.dat"}
+                   : std::vector<std::string>{"filler"};
+      EXPECT_EQ(names, expected) << "a temporary file was left behind";
     }
     fs::remove(disk_folder);
   }

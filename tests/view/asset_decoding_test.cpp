@@ -10,7 +10,7 @@
 #include "platform/fltk/gif_decoder.h"
 #include "platform/fltk/ico_decoder.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 struct Colour {
@@ -191,4 +191,4 @@ TEST(IcoDecoderTest, DamagedBytesGiveNoIcon) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -9,7 +9,7 @@
 #include "platform/fltk/form_view.h"
 #include "tests/view/toolkit_display.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 class PlainForm : public Form {
@@ -42,7 +42,7 @@ TEST(DesktopMovesTest, OwnMovesKeepTheirTwipsAndAnotherProgramsMoveIsRecorded) {
   ASSERT_TRUE(display.Open());
   FontFaces faces;
   TextPainter painter(faces);
-  PaintLog paint_log;
+  view::PaintLog paint_log;
   const DisplayScale scale;
   PlainForm form;
   form.SetLeft(6495.4f);
@@ -70,4 +70,4 @@ TEST(DesktopMovesTest, OwnMovesKeepTheirTwipsAndAnotherProgramsMoveIsRecorded) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform::x11

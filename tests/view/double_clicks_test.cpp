@@ -6,7 +6,7 @@
 #include "platform/fltk/xsettings.h"
 #include "tests/harness/fake_settings_manager.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 TEST(DoubleClicksTest, TheSecondPressMustComeSoonCloseAndWithTheSameButton) {
@@ -86,4 +86,4 @@ TEST(XSettingsTest, CutOrMalformedBytesGiveNothing) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 TEST(FontFacesTest, AFamilyThatExistsIsTakenWhateverTheCaseOfItsName) {
@@ -58,4 +58,4 @@ TEST(FontFacesTest, ACharacterNoFaceHasStaysInTheLabelsFace) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform::x11

@@ -7,7 +7,7 @@
 #include "platform/forms/display_scale.h"
 #include "tests/view/toolkit_display.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 TEST(LabelFontTest, TheWidestTimeFitsTheTimeLabelAtItsSize) {
@@ -18,11 +18,11 @@ TEST(LabelFontTest, TheWidestTimeFitsTheTimeLabelAtItsSize) {
   const DisplayScale scale;
   const FaceId face = faces.LabelFace("Impact");
   // The time label is 217 pixels wide and its font 44.25 points.
-  const TextBox size =
+  const view::PixelRect size =
       painter.Measure(u"23:59:59", face, scale.FontPixels(44.25), 10000, LongWords::kKeep);
   EXPECT_GT(size.w, 100);
   EXPECT_LE(size.w, 217) << "in " << faces.Face(face).family;
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform::x11

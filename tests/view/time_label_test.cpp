@@ -16,7 +16,7 @@
 #include "sign/layout.h"
 #include "tests/view/toolkit_display.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 namespace layout = sign::layout;
@@ -30,7 +30,7 @@ class JapaneseClockTexts : public ::testing::Test {
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 
   // The size that `text` takes in a label `width_twips` wide with a font of `points`.
-  TextBox Measure(const Text& text, float width_twips, float points) {
+  view::PixelRect Measure(const Text& text, float width_twips, float points) {
     return painter_.Measure(text, face_, scale_.FontPixels(points), scale_.ToPixels(width_twips),
                             LongWords::kKeep);
   }
@@ -51,7 +51,7 @@ TEST_F(JapaneseClockTexts, EveryTimeOfDayFitsTheTimeLabelWithItsSeconds) {
     for (const int minute_and_second : {0, 11, 22, 33, 44, 55, 59}) {
       const Text text = TimeText({hour, minute_and_second, minute_and_second});
       ASSERT_FALSE(text.empty());
-      const TextBox size = Measure(text, layout::kLabelWidth, layout::kLabel2Points);
+      const view::PixelRect size = Measure(text, layout::kLabelWidth, layout::kLabel2Points);
       if (size.w > width || size.h > one_line) {
         cut += ToUtf8(text) + " (" + std::to_string(size.w) + "x" + std::to_string(size.h) + ") ";
       }
@@ -67,11 +67,11 @@ TEST_F(JapaneseClockTexts, TheDateAndItsWeekdayFitTheDateLabelOnOneLine) {
   ASSERT_LE(one_line, scale_.ToPixels(layout::kLabel1Height));
   for (const Date date : {Date{2026, 12, 28}, Date{2026, 1, 1}, Date{2099, 10, 20}}) {
     const Text text = DateText(date) + u" Wed";
-    const TextBox size = Measure(text, layout::kLabelWidth, layout::kLabel1Points);
+    const view::PixelRect size = Measure(text, layout::kLabelWidth, layout::kLabel1Points);
     EXPECT_LE(size.w, width) << ToUtf8(text);
     EXPECT_LE(size.h, one_line) << ToUtf8(text) << " takes more than one line";
   }
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform::x11

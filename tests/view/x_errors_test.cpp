@@ -12,7 +12,7 @@
 
 #include "tests/harness/xvfb_server.h"
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 TEST(XErrorsTest, AProtocolErrorIsReportedAndTheProgramGoesOn) {
@@ -48,4 +48,4 @@ TEST(XErrorsDeathTest, ALostDisplayEndsTheProgramWithStatusOne) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform::x11

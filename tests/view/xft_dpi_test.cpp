@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::desktop {
+namespace platform::x11 {
 namespace {
 
 TEST(ParseDpiTest, ReadsPositiveNumbersOnly) {
@@ -25,4 +25,4 @@ TEST(ParseDpiTest, ReadsPositiveNumbersOnly) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform::x11

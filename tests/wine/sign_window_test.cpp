@@ -58,7 +58,7 @@ TEST_F(SignWindowTest, ComesUpInPlaceWithoutTaskBarEntryShowingPictureAndLabels)
   // Outside the label boxes the window shows the picture 1:1 from its corner, pixel for pixel
   // as the picture's own colours.
   const harness::Screenshot shot = Shot();
-  const platform::desktop::RgbImage picture = platform::desktop::DecodeGif(assets::SignPicture());
+  const platform::x11::RgbImage picture = platform::x11::DecodeGif(assets::SignPicture());
   ASSERT_GE(picture.width, kSize);
   ASSERT_GE(picture.height, kSize);
   int differing = 0;

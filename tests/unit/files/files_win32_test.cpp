@@ -1,18 +1,23 @@
 // The Windows side of the file services: what the listing shows, what clearing the attributes
 // does, and the system's own words in error messages.
 #include <windows.h>
+// after windows.h
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "platform/files/user_store_hooks.h"
+#include "platform/files/wide_path.h"
 #include "tests/unit/files/temp_folder.h"
 #include "tests/unit/files/win32_attributes.h"
 #include "tests/unit/test_system.h"
@@ -165,6 +170,91 @@ TEST(Win32UserStore, TheMirrorIsTheFolderWithoutItsDriveUnderTheVirtualStore) {
     EXPECT_EQ(platform::user_store::MirrorFolder(c.folder), std::optional<Text>(c.mirror))
         << platform::ToUtf8(c.folder);
   }
+}
+
+TEST(Win32LongPaths, ALongFullPathGoesToTheSystemWithTheLengthLimitLifted) {
+  const std::wstring deep = L"C:\\" + std::wstring(300, L'a');
+  struct Case {
+    Text path;
+    std::wstring wide;
+  };
+  const Case cases[] = {
+      {u"C:/dir/setting.dat", L"C:\\dir\\setting.dat"},
+      {Text(deep.begin(), deep.end()), L"\\\\?\\" + deep},
+      {u"C:\\x\\..\\" + Text(300, u'b'), L"\\\\?\\C:\\" + std::wstring(300, L'b')},
+      {u"\\\\server\\share\\" + Text(300, u'c'),
+       L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'c')},
+      {Text(300, u'd'), std::wstring(300, L'd')},  // relative: the system resolves it
+      {u"\\\\?\\C:\\" + Text(300, u'e'), L"\\\\?\\C:\\" + std::wstring(300, L'e')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ToWidePath(c.path), c.wide) << platform::ToUtf8(c.path).substr(0, 20);
+  }
+}
+
+// The per-user copy's folder is some 45 characters longer than the program's own, and its
+// folders are made one by one: past 248 characters CreateDirectoryW fails without the prefix.
+TEST(Win32LongPaths, FoldersAndFilesPastTheOldLimitAreMadeReadAndListed) {
+  orvanta_test::TempFolder folder;
+  Text deep = folder.Text();
+  for (int i = 0; i < 8; ++i) deep += u"\\" + Text(40, static_cast<char16_t>(u'a' + i));
+  platform::user_store::CreateFolders(deep);
+  const Text file = deep + u"\\setting.dat";
+  platform::Open(file, platform::FileMode::kOutput, 1);
+  platform::PrintLine(1, u"1200");
+  platform::Close(1);
+  EXPECT_EQ(platform::Dir(deep + u"\\*.dat"), u"setting.dat");
+  platform::Open(file, platform::FileMode::kInput, 1);
+  EXPECT_EQ(platform::LineInput(1), u"1200");
+  platform::Close(1);
+}
+
+// A backup or antivirus tool holds the file for a moment without sharing it.
+TEST(Win32SharingViolation, AFileHeldForAMomentIsReadOnceItIsFree) {
+  orvanta_test::TempFolder folder;
+  folder.Write("setting.dat", "1200\r\n");
+  const std::wstring path = platform::ToWidePath(folder.Text("setting.dat"));
+  HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread release([held] {
+    Sleep(300);
+    CloseHandle(held);
+  });
+  EXPECT_EQ(
+      ErrorOf([&] { platform::Open(folder.Text("setting.dat"), platform::FileMode::kInput, 1); }),
+      "");
+  release.join();
+  EXPECT_EQ(platform::LineInput(1), u"1200");
+  platform::Close(1);
+}
+
+// A device (wine shows the host's /dev on drive Z:) neither ends nor is a setting file.
+TEST(Win32NonFiles, ADeviceIsRefusedNotReadWithoutEnd) {
+  const std::string message =
+      ErrorOf([] { platform::Open(u"Z:\\dev\\zero", platform::FileMode::kInput, 1); });
+  EXPECT_TRUE(message.find("not a file on a disk") != std::string::npos ||
+              message.find("too large") != std::string::npos)
+      << message;
+  EXPECT_EQ(platform::FreeFile(), 1);
+}
+
+// Where the folder's access rules already say that the user may not add a file, the store knows
+// it without a trial file, each of which raises a notice where Controlled Folder Access guards
+// the folder.
+TEST(Win32UserStore, AFolderWhoseRulesForbidNewFilesIsUnwritableWithoutATrial) {
+  orvanta_test::TempFolder folder;
+  const std::wstring wide = platform::ToWidePath(folder.Text());
+  PSECURITY_DESCRIPTOR rules = nullptr;
+  // Everyone may do everything but add a file.
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:P(D;OICI;0x2;;;WD)(A;OICI;FA;;;WD)", SDDL_REVISION_1, &rules, nullptr));
+  const BOOL set = SetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, rules);
+  LocalFree(rules);
+  ASSERT_TRUE(set);
+  EXPECT_FALSE(platform::user_store::CanWriteFolder(folder.Text()));
+  orvanta_test::TempFolder open_folder;
+  EXPECT_TRUE(platform::user_store::CanWriteFolder(open_folder.Text()));
 }
 
 }  // namespace

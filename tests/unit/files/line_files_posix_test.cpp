@@ -52,4 +52,28 @@ TEST_F(LineFilesTest, OsErrorsNameTheFileTheOperationAndTheReason) {
   }
 }
 
+// Someone who keeps the file in a dotfiles folder behind a link of their own: the save replaces
+// the file the link points at, with its permissions, and the link stays.
+TEST_F(LineFilesTest, ASaveThroughTheUsersOwnLinkReplacesItsTargetAndKeepsTheLink) {
+  std::filesystem::create_directory(folder_ / "dotfiles");
+  folder_.Write("dotfiles/setting.dat", "old\r\n");
+  folder_.SetMode("dotfiles/setting.dat", 0640);
+  std::filesystem::create_symlink("dotfiles/setting.dat", folder_ / "setting.dat");
+  WriteLines("setting.dat", {u"12"});
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "setting.dat"));
+  EXPECT_EQ(folder_.Read("dotfiles/setting.dat"), "12\r\n");
+  EXPECT_EQ(folder_.Mode("dotfiles/setting.dat"), 0640u);
+}
+
+// A device that never ends, such as a link to /dev/zero, ends in an error, not in a sign that
+// eats memory for ever.
+TEST_F(LineFilesTest, AFileWithoutEndIsRefusedAsTooLarge) {
+  std::filesystem::create_symlink("/dev/zero", folder_ / "setting.dat");
+  const int handle = platform::FreeFile();
+  EXPECT_NE(ErrorOf([&] {
+              platform::Open(folder_.Text("setting.dat"), FileMode::kInput, handle);
+            }).find("too large"),
+            std::string::npos);
+}
+
 }  // namespace

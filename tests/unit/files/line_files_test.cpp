@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,13 +93,49 @@ TEST_F(LineFilesTest, AReaderKeepsTheContentItOpened) {
   EXPECT_EQ(folder_.Read("setting.dat"), "100\r\n200\r\n300\r\n");
 }
 
-TEST_F(LineFilesTest, EveryLineReachesTheFileAsItIsWritten) {
+TEST_F(LineFilesTest, ASaveTakesTheFilesPlaceWholeAtCloseAndLeavesNothingElse) {
+  folder_.Write("out.dat", "old\r\n");
   const int handle = platform::FreeFile();
   platform::Open(folder_.Text("out.dat"), FileMode::kOutput, handle);
   platform::PrintLine(handle, u"12");
-  // Nothing waits in a buffer that could be written later over someone else's lines.
-  EXPECT_EQ(folder_.Read("out.dat"), "12\r\n");
+  // A program that dies here leaves the old content whole, and nothing that a listing shows.
+  EXPECT_EQ(folder_.Read("out.dat"), "old\r\n");
+  EXPECT_EQ(platform::Dir(folder_.Text("*")), u"out.dat");
+  EXPECT_EQ(platform::Dir(), u"");
+  platform::PrintLine(handle, u"34");
   platform::Close(handle);
+  EXPECT_EQ(folder_.Read("out.dat"), "12\r\n34\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(LineFilesTest, TwoSavesOfOneFileNeverMixTheirLines) {
+  const int first = platform::FreeFile();
+  platform::Open(folder_.Text("setting.dat"), FileMode::kOutput, first);
+  const int second = platform::FreeFile();
+  platform::Open(folder_.Text("setting.dat"), FileMode::kOutput, second);
+  platform::PrintLine(first, u"10500");
+  platform::PrintLine(second, u"19000");
+  platform::PrintLine(second, u"300");
+  platform::Close(second);
+  EXPECT_EQ(folder_.Read("setting.dat"), "19000\r\n300\r\n");
+  platform::PrintLine(first, u"200");
+  platform::Close(first);
+  EXPECT_EQ(folder_.Read("setting.dat"), "10500\r\n200\r\n");
+}
+
+TEST_F(LineFilesTest, AFileLargerThanAnySettingFileIsRefusedByName) {
+  const std::size_t limit = 1024 * 1024;
+  folder_.Write("limit.dat", std::string(limit - 2, '7') + "\r\n");
+  EXPECT_EQ(ReadLines("limit.dat").at(0).size(), limit - 2);
+  folder_.Write("big.dat", std::string(limit + 1, '7'));
+  const int handle = platform::FreeFile();
+  const std::string message =
+      ErrorOf([&] { platform::Open(folder_.Text("big.dat"), FileMode::kInput, handle); });
+  EXPECT_NE(message.find("big.dat"), std::string::npos) << message;
+  EXPECT_NE(message.find("too large"), std::string::npos) << message;
+  EXPECT_EQ(platform::FreeFile(), handle);
 }
 
 TEST_F(LineFilesTest, MisusedFileNumbersRaise) {

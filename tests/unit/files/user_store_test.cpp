@@ -296,4 +296,39 @@ TEST_F(UserStoreTest, ErrorsNameTheFileReallyUsed) {
   }
 }
 
+// A portable copy in a folder that others may write too: another user may plant setting.dat as a
+// link to one of the user's own files, or as a file of their own. The start-up may read it; the
+// user's files are never unprotected or overwritten, and the place goes to the user's copy.
+TEST_F(UserStoreTest, AnotherUsersFileOrLinkInASharedFolderIsReadButNeverChanged) {
+  if (!user_->IsOtherThanTest()) GTEST_SKIP() << "needs root, to be the other user";
+  constexpr const char* kThesis = "100\r\n200\r\n";
+  struct Case {
+    const char* label;
+    bool link;  // else a file of the other user's
+  };
+  const Case cases[] = {{"another user's link to the user's file", true},
+                        {"another user's file", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    InstalledCopy copy(*user_);
+    const fs::path thesis = copy.state() / "thesis.txt";
+    WriteFile(thesis, kThesis, 0444);
+    copy.Seal(true);
+    fs::permissions(copy.program(), fs::perms(0777));
+    // Planted by the test, that is by root: another user to the one the sign runs as.
+    if (c.link) {
+      fs::create_symlink(thesis, copy.program() / "setting.dat");
+    } else {
+      WriteFile(copy.program() / "setting.dat", kThesis, 0666);
+    }
+
+    EXPECT_EQ(copy.RunAsUser([&] { return StartAndSave(copy); }), "OK 100,200");
+    EXPECT_EQ(FileBytes(thesis), kThesis);
+    EXPECT_EQ(ModeOf(thesis), 0444u);
+    EXPECT_EQ(FileBytes(copy.program() / "setting.dat"), kThesis);
+    EXPECT_EQ(fs::is_symlink(copy.program() / "setting.dat"), c.link);
+    EXPECT_EQ(FileBytes(copy.Mirror() / "setting.dat"), kSaved);
+  }
+}
+
 }  // namespace

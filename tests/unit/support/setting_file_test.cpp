@@ -121,6 +121,8 @@ TEST_F(SettingFileTest, AnErrorInAYieldLeavesNoFileOpen) {
   };
   EXPECT_THROW(Write(folder_.Text("setting.dat"), list), platform::RuntimeError);
   EXPECT_EQ(platform::FreeFile(), 1);
+  // The save that the error cut short never takes the old file's place.
+  EXPECT_EQ(folder_.Read("setting.dat"), "12\r\n34\r\n");
 }
 
 // The double-click that saves the position can be handled while the start-up read yields.

@@ -1,5 +1,7 @@
-// File attributes and the program's folder.
+// File attributes and the program's folder on Linux, which names the running program file in
+// /proc/self/exe.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/file_owner.h"
 #include "platform/files/files.h"
 #include "platform/files/os_error.h"
 #include "platform/files/os_path.h"
@@ -25,9 +28,15 @@ void ClearAttributes(const Text& path) {
   // A default that the folder of an installed copy holds stays as it is: the user may not
   // change it, and the next save goes to the user's own copy, which is writable.
   if (!target) return;
+  // Only the user's own file is made writable. Another user's file, or one that another user's
+  // link points at, stays as it is: it may be read, and a save refuses to write it.
+  const OwnedPath owned = FindOwner(os_path);
+  if (owned.owner != FileOwner::kUser) return;
   // Read-only is the owner's missing write permission; hidden and system have no bits to clear.
   if ((status.st_mode & S_IWUSR) != 0) return;
-  if (chmod(os_path.c_str(), (status.st_mode & 07777) | S_IWUSR) != 0) {
+  // Never through a link: the name may have been swapped for one since it was looked at.
+  if (fchmodat(AT_FDCWD, owned.final_path.c_str(), (status.st_mode & 07777) | S_IWUSR,
+               AT_SYMLINK_NOFOLLOW) != 0) {
     ThrowFileError(kAction, os_path, "", errno);
   }
 }

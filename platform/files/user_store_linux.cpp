@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/files/file_owner.h"
 #include "platform/files/os_error.h"
 #include "platform/files/os_path.h"
 #include "platform/files/user_store_hooks.h"
@@ -82,6 +83,8 @@ bool IsFile(const Text& path) {
   struct stat status {};
   return stat(ToOsPath(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
+
+bool IsOthersFile(const Text& path) { return FindOwner(ToOsPath(path)).owner == FileOwner::kOther; }
 
 bool SameName(const Text& a, const Text& b) { return a == b; }
 

@@ -1,10 +1,16 @@
-#include "platform/fltk/text_layout.h"
+#include "platform/view/text_layout.h"
 
 #include <cstddef>
 
 #include "platform/text/utf.h"
 
-namespace platform::desktop {
+namespace platform::view {
+
+bool IsInvisibleFormat(char32_t c) {
+  return c == 0x00AD || c == 0x061C || c == 0xFEFF || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
 
 // Lays out one paragraph after another into a TextLayout. The characters of a paragraph are
 // given their face and measured once; every line the layout tries is then a sum of widths at
@@ -60,8 +66,15 @@ class LayoutBuilder {
     for (std::size_t at = 0; at < text.size();) {
       char32_t c = 0;
       const std::size_t length = utf::DecodeUtf16(text.substr(at), c);
-      const FaceId face = face_for_(c);
-      Chars().push_back(PlacedChar{at, length, face, metrics_.Width(face, c), c == U' '});
+      if (IsInvisibleFormat(c)) {
+        // Kept in the runs, so that a run is one piece of the text, but given no room; it
+        // stays in the run of the character before, so it never splits a run either.
+        const FaceId face = Chars().empty() ? face_for_(U' ') : Chars().back().face;
+        Chars().push_back(PlacedChar{at, length, face, 0, false});
+      } else {
+        const FaceId face = face_for_(c);
+        Chars().push_back(PlacedChar{at, length, face, metrics_.Width(face, c), c == U' '});
+      }
       at += length;
     }
   }
@@ -126,4 +139,4 @@ TextLayout LayOutText(std::u16string_view text, double width, const FaceChooser&
   return layout;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::view

@@ -1,5 +1,7 @@
 // Lays a text out in a box of fixed width, the way the system's labels show it: left-aligned,
-// broken onto further lines at blanks, each line made of runs that share one face.
+// broken onto further lines at blanks, each line made of runs that share one face. Invisible
+// format characters (the direction marks of a right-to-left date, joiners, and the like) take
+// no room; the view draws them as nothing.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fltk/font_faces.h"
+namespace platform::view {
 
-namespace platform::desktop {
+// A face that a view can draw text in; the view numbers its faces.
+using FaceId = int;
+
+// True for the characters that only steer the layout of the text around them (U+200B to
+// U+200F, U+202A to U+202E, U+2060 to U+2064, U+2066 to U+2069, U+061C, U+FEFF, the soft
+// hyphen). Fonts mostly lack a glyph for them, and drawn as a glyph they show as stray marks.
+bool IsInvisibleFormat(char32_t c);
 
 struct TextRun {
   FaceId face = 0;
@@ -75,4 +83,4 @@ void LayOutText(std::u16string_view text, double width, const FaceChooser& face_
 TextLayout LayOutText(std::u16string_view text, double width, const FaceChooser& face_for,
                       TextMetrics& metrics, LongWords long_words);
 
-}  // namespace platform::desktop
+}  // namespace platform::view

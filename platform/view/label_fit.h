@@ -1,0 +1,43 @@
+// The size a label draws its text at. A label shows its text at its own font size, broken at
+// blanks and cut off at its box. Where that would cut the text off (a 12-hour time with its
+// "PM" broken onto a line the box has no room for, a Korean time whose digits follow a word for
+// the afternoon, a Chinese time with no blank to break at), the clock would not show the time,
+// so the label draws the text at the largest smaller size at which the whole of it fits its
+// box. A text that fits at the label's own size keeps that size, so nothing changes where
+// nothing was cut.
+#pragma once
+
+#include <string_view>
+
+namespace platform::view {
+
+struct PixelSize {
+  int w = 0;
+  int h = 0;
+};
+
+// Measures a text as the view draws it; each view implements it with its own text layout.
+class LabelMeasurer {
+ public:
+  virtual ~LabelMeasurer() = default;
+  // The size that `text` takes in the label's face at `pixels` font size, broken at blanks
+  // into lines no wider than `width`; a word wider than that stays whole and sticks out.
+  virtual PixelSize Measure(std::u16string_view text, int pixels, int width) = 0;
+};
+
+class LabelFit {
+ public:
+  // The smallest size the fit shrinks a text to, in points: about 9 pixels at 96 DPI, where
+  // the digits and the CJK characters of a clock can still be told apart. A text that does not
+  // fit even then is drawn at this size and cut off, which shows more of it than any smaller
+  // size would let one read.
+  static constexpr double kSmallestPoints = 7;
+
+  // The font size in pixels at which `text` shows in a box of `box` pixels: `own_pixels` where
+  // it fits there; otherwise the largest size below that at which it fits, but never below
+  // `floor_pixels` (never above own_pixels either).
+  static int Pixels(LabelMeasurer& measurer, std::u16string_view text, PixelSize box,
+                    int own_pixels, int floor_pixels);
+};
+
+}  // namespace platform::view
