@@ -7,9 +7,9 @@
 
 #include "platform/app/app.h"
 #include "platform/forms/display_scale.h"
+#include "platform/view/paint_log.h"
 #include "platform/win32/desktop_backend.h"
 #include "platform/win32/form_view.h"
-#include "platform/win32/paint_log.h"
 #include "platform/win32/screen_dpi.h"
 
 namespace platform {
@@ -23,7 +23,7 @@ int RunOnDesktop(Form& form) {
   // real settings and does not stretch the window; the twips per pixel follow the monitor the
   // window stands on, starting with the main one's.
   DisplayScale scale(win32::ScreenDpi());
-  win32::PaintLog paint_log;
+  view::PaintLog paint_log;
   win32::DesktopBackend backend(scale);
   AppBackend* previous = SetAppBackend(&backend);
   int status = 0;

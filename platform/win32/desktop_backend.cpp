@@ -1,5 +1,6 @@
 #include "platform/win32/desktop_backend.h"
 
+#include "platform/view/form_pixels.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
@@ -57,13 +58,11 @@ int DesktopBackend::MsgBox(const Text& prompt, int style, const Text& title) {
 std::vector<ScreenArea> DesktopBackend::Screens() {
   std::vector<RECT> areas;
   EnumDisplayMonitors(nullptr, nullptr, AddScreen, reinterpret_cast<LPARAM>(&areas));
+  const view::FormPixels pixels(scale_);
   std::vector<ScreenArea> screens;
   for (const RECT& area : areas) {
-    screens.push_back(ScreenArea{static_cast<float>(scale_.ToTwips(area.left)),
-                                 static_cast<float>(scale_.ToTwips(area.top)),
-                                 static_cast<float>(scale_.ToTwips(area.right - area.left)),
-                                 static_cast<float>(scale_.ToTwips(area.bottom - area.top)),
-                                 static_cast<float>(scale_.TwipsPerPixel())});
+    screens.push_back(pixels.Screen(
+        view::PixelRect{area.left, area.top, area.right - area.left, area.bottom - area.top}));
   }
   return screens;
 }

@@ -35,6 +35,10 @@ constexpr ButtonMessage kButtonMessages[] = {
     {WM_MOUSEMOVE, MouseAction::kMove, 0},
 };
 
+RECT ToRect(const view::PixelRect& area) {
+  return RECT{area.x, area.y, area.x + area.w, area.y + area.h};
+}
+
 int HeldButtons(WPARAM key_state) {
   int buttons = 0;
   if (key_state & MK_LBUTTON) buttons |= kLeftButton;
@@ -67,15 +71,15 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-SignWindow::SignWindow(Form& form, DisplayScale& scale, PaintLog& paint_log,
+SignWindow::SignWindow(Form& form, DisplayScale& scale, view::PaintLog& paint_log,
                        std::function<void(UINT_PTR)> on_timer, std::function<void()> before_input)
     : form_(form),
       scale_(scale),
       paint_log_(paint_log),
+      pixels_(scale),
       on_timer_(std::move(on_timer)),
       before_input_(std::move(before_input)),
-      router_(form),
-      fonts_(scale) {
+      router_(form) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(instance, Procedure);
   const RECT place = PlaceInPixels();
@@ -87,7 +91,6 @@ SignWindow::SignWindow(Form& form, DisplayScale& scale, PaintLog& paint_log,
                               place.bottom - place.top, nullptr, nullptr, instance, this);
   if (made == nullptr) throw RuntimeError("The sign's window cannot be created.");
   window_ = made;
-  set_place_ = place;
   // The scale so far was the main monitor's; the window may stand on another.
   const int dpi = WindowDpi(window_);
   if (dpi != static_cast<int>(scale_.Dpi())) {
@@ -115,19 +118,10 @@ SignWindow::~SignWindow() {
   if (small_icon_ != nullptr) DestroyIcon(small_icon_);
 }
 
-RECT SignWindow::PlaceInPixels() const {
-  const int left = scale_.ToPixels(form_.Left());
-  const int top = scale_.ToPixels(form_.Top());
-  const int width = std::max(1, scale_.ToPixels(form_.Width()));
-  const int height = std::max(1, scale_.ToPixels(form_.Height()));
-  return RECT{left, top, left + width, top + height};
-}
+RECT SignWindow::PlaceInPixels() const { return ToRect(pixels_.Window(form_)); }
 
 RECT SignWindow::LabelBox(const Label& label, float top) const {
-  const int left = scale_.ToPixels(label.Left());
-  const int top_pixels = scale_.ToPixels(top);
-  return RECT{left, top_pixels, left + scale_.ToPixels(label.Width()),
-              top_pixels + scale_.ToPixels(label.Height())};
+  return ToRect(pixels_.LabelBox(label, top));
 }
 
 void SignWindow::ShowForm() {
@@ -140,7 +134,6 @@ void SignWindow::ShowForm() {
   // of a program takes the show state of its shortcut or `start /min`, which would minimize or
   // maximize a sign that has neither a task-bar entry to restore it from nor a frame.
   const RECT place = PlaceInPixels();
-  set_place_ = place;
   SetWindowPos(window_, HWND_TOP, place.left, place.top, place.right - place.left,
                place.bottom - place.top, SWP_SHOWWINDOW);
   // The first paint is done before this returns.
@@ -159,7 +152,6 @@ void SignWindow::ApplyPendingMove() {
 }
 
 void SignWindow::MoveTo(const RECT& place) {
-  set_place_ = place;
   SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
                place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -263,7 +255,14 @@ int SignWindow::Compose(HRGN area) {
     RECT box = LabelBox(*label, label->Top());
     if (!RectInRegion(area, &box)) continue;
     const Text& text = label->Caption();
-    SelectObject(back_dc_, fonts_.FontOf(*label));
+    // At the label's own size where the text fits its box there, else at the largest smaller
+    // size at which it does (a 12-hour time whose "PM" would fall off the box).
+    LabelMeasurer measurer(back_dc_, fonts_, *label);
+    const int pixels = view::LabelFit::Pixels(
+        measurer, text, view::PixelSize{box.right - box.left, box.bottom - box.top},
+        scale_.FontPixels(label->Font().points),
+        scale_.FontPixels(view::LabelFit::kSmallestPoints));
+    SelectObject(back_dc_, fonts_.FontOf(*label, pixels));
     // The system's own layout for a fixed box: from the box's corner, broken at blanks, cut off
     // at the box's edges. Each label is drawn once per paint, so no letter is drawn twice over
     // itself.
@@ -303,6 +302,11 @@ void SignWindow::Paint() {
          SRCCOPY);
   EndPaint(window_, &paint);
   paint_log_.Paint(full, labels_drawn);
+  if (paint_log_.Enabled()) {
+    // The paint has reached the screen once the GDI calls of this thread are flushed.
+    GdiFlush();
+    paint_log_.Flushed(full);
+  }
 }
 
 void SignWindow::Mouse(MouseAction action, int button, WPARAM key_state) {
@@ -314,9 +318,7 @@ void SignWindow::Mouse(MouseAction action, int button, WPARAM key_state) {
   // a drag that has just moved the window then agree with the model, whatever the system has
   // done with the window meanwhile.
   const DWORD at = GetMessagePos();
-  const double twips_per_pixel = scale_.TwipsPerPixel();
-  const auto x = static_cast<float>(GET_X_LPARAM(at) * twips_per_pixel - form_.Left());
-  const auto y = static_cast<float>(GET_Y_LPARAM(at) * twips_per_pixel - form_.Top());
+  const view::FormPoint point = pixels_.PointerAt(form_, GET_X_LPARAM(at), GET_Y_LPARAM(at));
   const int shift = ShiftOf(key_state);
   const int buttons = action == MouseAction::kMove ? HeldButtons(key_state) : button;
   if (action == MouseAction::kRelease && HeldButtons(key_state) == 0 && GetCapture() == window_) {
@@ -325,7 +327,7 @@ void SignWindow::Mouse(MouseAction action, int button, WPARAM key_state) {
     ReleaseCapture();
     releasing_capture_ = false;
   }
-  RunFormHandler([&] { router_.Deliver(action, buttons, shift, x, y); });
+  RunFormHandler([&] { router_.Deliver(action, buttons, shift, point.x, point.y); });
 }
 
 void SignWindow::CaptureLost() {
@@ -346,12 +348,9 @@ void SignWindow::Moved(const WINDOWPOS& place) {
   // A minimized window is parked far off the screens and a maximized one fills its monitor:
   // neither is a place the user chose for the sign.
   if (IsIconic(window_) || IsZoomed(window_)) return;
-  // Our own moves report the place we set, and the model keeps its exact twips. A place that
-  // differs was chosen by someone else, and the desktop's word is the one that counts.
-  if (place.x == set_place_.left && place.y == set_place_.top) return;
-  OffsetRect(&set_place_, place.x - set_place_.left, place.y - set_place_.top);
-  form_.MovedByDesktop(static_cast<float>(scale_.ToTwips(place.x)),
-                       static_cast<float>(scale_.ToTwips(place.y)));
+  // A handler's moves reach the window before any message is handled, so a reported place is
+  // either our own move or the desktop's.
+  pixels_.SeeReportedPlace(form_, place.x, place.y);
 }
 
 void SignWindow::ScaleTo(int dpi) {

@@ -10,8 +10,9 @@
 #include "platform/forms/display_scale.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
+#include "platform/view/form_pixels.h"
+#include "platform/view/paint_log.h"
 #include "platform/win32/label_fonts.h"
-#include "platform/win32/paint_log.h"
 #include "platform/win32/picture.h"
 
 namespace platform::win32 {
@@ -21,7 +22,7 @@ class SignWindow {
   // Creates the window, hidden, at the form's place. Ticks of window timers go to `on_timer`
   // with the timer's id; `before_input` runs before each mouse message is handled. `scale`
   // follows the DPI of the monitor the window stands on.
-  SignWindow(Form& form, DisplayScale& scale, PaintLog& paint_log,
+  SignWindow(Form& form, DisplayScale& scale, view::PaintLog& paint_log,
              std::function<void(UINT_PTR)> on_timer, std::function<void()> before_input);
   ~SignWindow();
   SignWindow(const SignWindow&) = delete;
@@ -68,15 +69,14 @@ class SignWindow {
 
   Form& form_;
   DisplayScale& scale_;
-  PaintLog& paint_log_;
+  view::PaintLog& paint_log_;
+  view::FormPixels pixels_;
   std::function<void(UINT_PTR)> on_timer_;
   std::function<void()> before_input_;
   MouseRouter router_;
   LabelFonts fonts_;
   HWND window_ = nullptr;
 
-  // The place of our last SetWindowPos: a reported place that differs is the desktop's move.
-  RECT set_place_{};
   int handlers_running_ = 0;
   bool move_pending_ = false;
   bool paint_pending_ = false;

@@ -1,6 +1,6 @@
 #include "platform/win32/timer_resolution.h"
 
-#include "platform/win32/paint_log.h"
+#include "platform/view/paint_log.h"
 
 namespace platform::win32 {
 namespace {

@@ -13,16 +13,16 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+#include "platform/view/paint_log.h"
 
-class PaintLog;
+namespace platform::win32 {
 
 class TimerResolution {
  public:
   // Intervals below this are distorted by the default 15.6 ms steps by more than a tenth.
   static constexpr int kFastIntervalMs = 100;
 
-  explicit TimerResolution(PaintLog& log) : log_(log) {}
+  explicit TimerResolution(view::PaintLog& log) : log_(log) {}
   ~TimerResolution();
   TimerResolution(const TimerResolution&) = delete;
   TimerResolution& operator=(const TimerResolution&) = delete;
@@ -37,7 +37,7 @@ class TimerResolution {
   // the timers then keep the default resolution.
   bool Load();
 
-  PaintLog& log_;
+  view::PaintLog& log_;
   HMODULE winmm_ = nullptr;
   PeriodCall begin_period_ = nullptr;
   PeriodCall end_period_ = nullptr;
