@@ -1,4 +1,5 @@
-// The clock face: the date with its weekday in Label1, the time in Label2.
+#include "sign/clock_face.h"
+
 #include <string_view>
 #include <utility>
 

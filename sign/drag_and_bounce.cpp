@@ -1,15 +1,12 @@
-// Dragging the borderless sign with any mouse button, and the label bounce: Label1 rises and
-// Label2 sinks 50 twips a tick for 201 ticks, then both come back the same way.
+// Dragging the borderless sign with any mouse button, and the labels' bounce out and back.
 #include "platform/app/app.h"
 #include "sign/form1.h"
+#include "sign/layout.h"
 
 namespace sign {
-namespace {
 
-constexpr float kBounceStep = 50;
-constexpr std::int16_t kLastOutwardStart = 200;  // a tick starting above this moves back
-
-}  // namespace
+using layout::kBounceLastOutwardTick;
+using layout::kBounceStep;
 
 void Form1::Form_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
   DragStartX = x;
@@ -32,7 +29,7 @@ void Form1::Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/
 }
 
 void Form1::Timer2_Timer() {
-  if (BounceTick <= kLastOutwardStart) {
+  if (BounceTick <= kBounceLastOutwardTick) {
     Label1.SetTop(Label1.Top() - kBounceStep);
     Label2.SetTop(Label2.Top() + kBounceStep);
   } else {
@@ -41,8 +38,8 @@ void Form1::Timer2_Timer() {
   }
   if (BounceTick == INT16_MAX) throw platform::RuntimeError("Overflow: the bounce tick count");
   ++BounceTick;
-  // Whole twips are exact in single precision, so the label meets its home exactly at the end
-  // of the 402nd tick.
+  // Whole twips are exact in single precision, so the label meets its home exactly on the
+  // last tick of the way back.
   if (Label1.Top() == static_cast<float>(Label1HomeTop)) {
     BounceTick = 0;
     Timer2.Stop();

@@ -3,9 +3,7 @@
 // out and back when the mouse moves over it, and remembers its position when double-clicked.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
@@ -16,10 +14,6 @@ namespace sign {
 // The 16-bit booleans of the forms runtime.
 constexpr std::int16_t kTrue = -1;
 constexpr std::int16_t kFalse = 0;
-
-// English weekday abbreviations from Sunday, whatever the regional settings are.
-inline constexpr std::array<std::u16string_view, 7> WeekdayNames = {u"Sun", u"Mon", u"Tue", u"Wed",
-                                                                    u"Thu", u"Fri", u"Sat"};
 
 class Form1 : public platform::Form {
  public:
@@ -34,10 +28,10 @@ class Form1 : public platform::Form {
   void Timer2_Timer();
 
   // The controls.
-  platform::Label Label1;
-  platform::Label Label2;
-  platform::Timer Timer1;
-  platform::Timer Timer2;
+  platform::Label Label1;  // the date with its English weekday
+  platform::Label Label2;  // the time, with its seconds
+  platform::Timer Timer1;  // refreshes the clock face every second
+  platform::Timer Timer2;  // steps the labels' bounce while it runs
 
   // Drag and bounce state, all zero when the window is created.
   float DragStartX = 0;              // pointer X at the last press, twips in the window

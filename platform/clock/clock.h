@@ -1,5 +1,5 @@
 // The clock and the user's regional settings. On Windows these are the user's own: the short
-// date and the long time of the user's locale. On POSIX they are the LC_TIME locale, shown in the
+// date and the long time of the user's locale. On Linux they are the LC_TIME locale, shown in the
 // forms that Windows gives for it.
 #pragma once
 

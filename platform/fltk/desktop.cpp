@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/app/app.h"
@@ -62,7 +63,10 @@ int RunOnDesktop(Form& form) {
   x11::DesktopBackend backend(scale, faces, painter);
   AppBackend* previous = SetAppBackend(&backend);
   {
-    x11::FormView view(form, scale, faces, painter, paint_log);
+    // Made under the handler guard: a system that cannot give the view its timers says so in
+    // the runtime-error box.
+    std::optional<x11::FormView> view;
+    RunHandler(form.Caption(), [&] { view.emplace(form, scale, faces, painter, paint_log); });
     // Form_Load makes the window visible itself, through Form::Show().
     RunHandler(form.Caption(), [&form] { form.Form_Load(); });
     // Runs until no window is left: the sign ends the program itself on a double-click, so

@@ -1,16 +1,40 @@
 #include "platform/fltk/form_view.h"
 
 #include <FL/Fl.H>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
 
 #include "platform/app/app.h"
 
 namespace platform::x11 {
+namespace {
+
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+
+std::int64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * kNsPerSecond + now.tv_nsec;
+}
+
+}  // namespace
 
 FormView::FormView(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
                    view::PaintLog& paint_log)
     : form_(form), paint_log_(paint_log), window_(form, scale, faces, painter, paint_log) {
   const int count = static_cast<int>(form.Timers().size());
-  for (int index = 0; index < count; ++index) slots_.push_back(TimeoutSlot{this, index});
+  for (int index = 0; index < count; ++index) {
+    // The timers are timerfds rather than FLTK timeouts: FLTK shortens a timeout armed from
+    // within a timeout by however late that one came, which would aim the clock's re-armed
+    // tick before the second's boundary, and it counts from the coarse time of day.
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0) throw RuntimeError("Out of resources: cannot make a timer");
+    slots_.push_back(TimerSlot{this, index, fd, 0});
+  }
+  for (TimerSlot& slot : slots_) Fl::add_fd(slot.fd, FL_READ, OnTimer, &slot);
   for (const Timer* timer : form.Timers()) {
     paint_log_.TimerChanged(timer->Interval(), timer->Running());
   }
@@ -19,7 +43,10 @@ FormView::FormView(Form& form, const DisplayScale& scale, FontFaces& faces, Text
 }
 
 FormView::~FormView() {
-  for (TimeoutSlot& slot : slots_) Fl::remove_timeout(OnTimeout, &slot);
+  for (const TimerSlot& slot : slots_) {
+    Fl::remove_fd(slot.fd);
+    close(slot.fd);
+  }
   form_.SetObserver(nullptr);
 }
 
@@ -37,24 +64,27 @@ void FormView::TimerChanged(Timer& timer) {
   schedule_->Changed(timer);
 }
 
-void FormView::Arm(int slot, std::int64_t delay_ns, bool from_last_due) {
-  const double seconds = static_cast<double>(delay_ns) / 1e9;
-  TimeoutSlot* data = &slots_[static_cast<std::size_t>(slot)];
-  // FLTK counts a repeated timeout from when the one that fires now was due, which keeps a
-  // 20 ms timer's pace however long its handler takes.
-  if (from_last_due) {
-    Fl::repeat_timeout(seconds, OnTimeout, data);
-  } else {
-    Fl::add_timeout(seconds, OnTimeout, data);
-  }
+void FormView::Arm(int index, std::int64_t delay_ns, bool from_last_due) {
+  TimerSlot& slot = slots_[static_cast<std::size_t>(index)];
+  // A short timer keeps its pace: its next tick is due one interval after this one was due,
+  // however long the handler took. A due time already past fires at once.
+  slot.due_ns = (from_last_due ? slot.due_ns : MonotonicNs()) + delay_ns;
+  itimerspec when{};
+  when.it_value.tv_sec = static_cast<time_t>(slot.due_ns / kNsPerSecond);
+  when.it_value.tv_nsec = static_cast<long>(slot.due_ns % kNsPerSecond);
+  timerfd_settime(slot.fd, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
-void FormView::Disarm(int slot) {
-  Fl::remove_timeout(OnTimeout, &slots_[static_cast<std::size_t>(slot)]);
+void FormView::Disarm(int index) {
+  const itimerspec never{};
+  timerfd_settime(slots_[static_cast<std::size_t>(index)].fd, 0, &never, nullptr);
 }
 
-void FormView::OnTimeout(void* data) {
-  const auto* slot = static_cast<TimeoutSlot*>(data);
+void FormView::OnTimer(int fd, void* data) {
+  std::uint64_t expirations = 0;
+  // Nothing to read when the timer was disarmed or armed again since it became readable.
+  if (read(fd, &expirations, sizeof expirations) != sizeof expirations) return;
+  const auto* slot = static_cast<TimerSlot*>(data);
   FormView& view = *slot->view;
   RunHandler(view.form_.Caption(), [&] { view.schedule_->Fired(slot->index); });
 }

@@ -1,6 +1,6 @@
 // Mirrors a form on the X11 desktop: it shows the form's window, follows its moves and label
-// changes, and gives each of its timers a toolkit timeout, armed as the view core's schedule
-// says.
+// changes, and gives each of its timers a timer of the system, armed as the view core's
+// schedule says and watched by the toolkit's loop.
 #pragma once
 
 #include <cstdint>
@@ -31,20 +31,22 @@ class FormView final : public FormObserver, private view::TimerDriver {
   SignWindow& Window() { return window_; }
 
  private:
-  // What a toolkit timeout carries back: the view and the timer's slot in the schedule.
-  struct TimeoutSlot {
-    FormView* view;
-    int index;
+  // One system timer (a timerfd) for each of the form's timers.
+  struct TimerSlot {
+    FormView* view = nullptr;
+    int index = 0;
+    int fd = -1;
+    std::int64_t due_ns = 0;  // when its tick is due, on the monotonic clock
   };
 
   void Arm(int slot, std::int64_t delay_ns, bool from_last_due) override;
   void Disarm(int slot) override;
-  static void OnTimeout(void* slot);
+  static void OnTimer(int fd, void* slot);
 
   Form& form_;
   view::PaintLog& paint_log_;
   SignWindow window_;
-  std::vector<TimeoutSlot> slots_;
+  std::vector<TimerSlot> slots_;
   std::optional<view::TimerSchedule> schedule_;  // made once the slots are
 };
 

@@ -1,6 +1,6 @@
 // The forms model: a window with labels and timers, held in twips and independent of any
-// display. A view (platform/fltk) mirrors it on the screen and feeds it events; tests drive it
-// directly.
+// display. A desktop view (platform/fltk on X11, platform/win32 on Windows, built on the view
+// core in platform/view) mirrors it on the screen and feeds it events; tests drive it directly.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +67,6 @@ class Form {
 
   // The view that mirrors this form, or none.
   void SetObserver(FormObserver* observer);
-  FormObserver* Observer() const { return observer_; }
 
   // Event handlers. The defaults do nothing.
   virtual void Form_Load() {}

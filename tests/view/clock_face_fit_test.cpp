@@ -15,7 +15,7 @@
 #include "platform/forms/display_scale.h"
 #include "platform/forms/label.h"
 #include "platform/view/form_pixels.h"
-#include "sign/form1.h"
+#include "sign/clock_face.h"
 #include "sign/layout.h"
 #include "tests/view/toolkit_display.h"
 

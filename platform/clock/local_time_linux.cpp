@@ -1,4 +1,4 @@
-// The local time on POSIX, following changes of the system's time zone while the program runs.
+// The local time on Linux, following changes of the system's time zone while the program runs.
 #include <sys/stat.h>
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// The clock on POSIX: the local time zone, and the LC_TIME locale as the regional settings.
+// The clock on Linux: the local time zone, and the LC_TIME locale as the regional settings.
 #include <chrono>
 #include <clocale>
 #include <cstring>

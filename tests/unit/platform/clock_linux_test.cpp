@@ -1,4 +1,4 @@
-// The clock on POSIX: the TZ time zone and the LC_TIME locale's forms.
+// The clock on Linux: the TZ time zone and the LC_TIME locale's forms.
 #include <gtest/gtest.h>
 
 #include <array>
