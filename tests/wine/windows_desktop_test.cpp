@@ -124,7 +124,7 @@ TEST_F(WindowsDesktopTest, AtOneHundredFiftyPercentTheWholeSignScalesInProportio
   // picture's pixel at two thirds of their place (a filter blends neighbours, so only near, and
   // not at every edge).
   const harness::Screenshot shot = Shot();
-  const platform::desktop::RgbImage picture = platform::desktop::DecodeGif(assets::SignPicture());
+  const platform::x11::RgbImage picture = platform::x11::DecodeGif(assets::SignPicture());
   auto picture_at = [&](int x, int y) {
     x = std::min(x, picture.width - 1);
     y = std::min(y, picture.height - 1);
