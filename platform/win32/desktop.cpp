@@ -7,18 +7,23 @@
 
 #include "platform/app/app.h"
 #include "platform/forms/display_scale.h"
+#include "platform/view/paint_log.h"
 #include "platform/win32/desktop_backend.h"
 #include "platform/win32/form_view.h"
-#include "platform/win32/paint_log.h"
 #include "platform/win32/screen_dpi.h"
 
 namespace platform {
 
 int RunOnDesktop(Form& form) {
-  // The manifest declares the program DPI-aware, so the system reports the real DPI setting
-  // here and does not stretch the window; the twips per pixel follow it.
-  const DisplayScale scale(win32::ScreenDpi());
-  win32::PaintLog paint_log;
+  // DLLs that the program loads by name come from the system folder alone, never from the
+  // program's folder, where anyone who can leave a file beside the exe (a Downloads folder)
+  // could plant one.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // The manifest declares the program aware of each monitor's DPI, so the system reports the
+  // real settings and does not stretch the window; the twips per pixel follow the monitor the
+  // window stands on, starting with the main one's.
+  DisplayScale scale(win32::ScreenDpi());
+  view::PaintLog paint_log;
   win32::DesktopBackend backend(scale);
   AppBackend* previous = SetAppBackend(&backend);
   int status = 0;
@@ -28,8 +33,9 @@ int RunOnDesktop(Form& form) {
     RunHandler(form.Caption(),
                [&] { view = std::make_unique<win32::FormView>(form, scale, paint_log); });
     backend.SetOwner(view->Window().Handle());
+    backend.SetBeforeYield([&view] { view->Window().ApplyPendingMove(); });
     // Form_Load makes the window visible itself, through Form::Show().
-    RunHandler(form.Caption(), [&form] { form.Form_Load(); });
+    view->Window().RunFormHandler([&form] { form.Form_Load(); });
     // Runs until the desktop closes the window, which saves nothing: the sign ends the program
     // itself on a double-click.
     MSG message{};
@@ -44,6 +50,7 @@ int RunOnDesktop(Form& form) {
       DispatchMessageW(&message);
     }
   }
+  backend.SetBeforeYield(nullptr);
   SetAppBackend(previous);
   return status;
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "platform/app/app.h"
 #include "platform/forms/display_scale.h"
 
@@ -11,10 +13,16 @@ namespace platform::win32 {
 
 class DesktopBackend final : public AppBackend {
  public:
+  // `scale` is the window's, which follows its monitor.
   explicit DesktopBackend(const DisplayScale& scale) : scale_(scale) {}
 
   // The window that message boxes belong to, or nullptr.
   void SetOwner(HWND owner) { owner_ = owner; }
+  // Runs before each yield and message box: a handler's waiting move is made before other
+  // messages are handled.
+  void SetBeforeYield(std::function<void()> before_yield) {
+    before_yield_ = std::move(before_yield);
+  }
   // True once the desktop has asked the program to quit (the window was closed from outside).
   bool QuitRequested() const { return quit_requested_; }
 
@@ -26,6 +34,7 @@ class DesktopBackend final : public AppBackend {
  private:
   const DisplayScale& scale_;
   HWND owner_ = nullptr;
+  std::function<void()> before_yield_;
   bool quit_requested_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <objidl.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <utility>
@@ -36,9 +37,43 @@ class GdiplusSession {
   throw RuntimeError(std::string("The sign picture cannot be shown: ") + reason);
 }
 
+// The decoded picture drawn anew at `width` x `height` pixels with a bicubic filter. The edges
+// are continued by mirroring, so that the filter does not blend them with transparent black.
+Gdiplus::GpBitmap* Resized(Gdiplus::GpBitmap* source, UINT source_width, UINT source_height,
+                           int width, int height) {
+  Gdiplus::GpBitmap* resized = nullptr;
+  if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB,
+                                                     nullptr, &resized) != Gdiplus::Ok) {
+    return nullptr;
+  }
+  Gdiplus::GpGraphics* graphics = nullptr;
+  Gdiplus::GpImageAttributes* edges = nullptr;
+  bool drawn =
+      Gdiplus::DllExports::GdipGetImageGraphicsContext(resized, &graphics) == Gdiplus::Ok &&
+      Gdiplus::DllExports::GdipCreateImageAttributes(&edges) == Gdiplus::Ok;
+  if (drawn) {
+    Gdiplus::DllExports::GdipSetImageAttributesWrapMode(edges, Gdiplus::WrapModeTileFlipXY, 0,
+                                                        FALSE);
+    Gdiplus::DllExports::GdipSetInterpolationMode(graphics,
+                                                  Gdiplus::InterpolationModeHighQualityBicubic);
+    Gdiplus::DllExports::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
+    drawn = Gdiplus::DllExports::GdipDrawImageRectRectI(
+                graphics, source, 0, 0, width, height, 0, 0, static_cast<INT>(source_width),
+                static_cast<INT>(source_height), Gdiplus::UnitPixel, edges, nullptr,
+                nullptr) == Gdiplus::Ok;
+  }
+  if (edges != nullptr) Gdiplus::DllExports::GdipDisposeImageAttributes(edges);
+  if (graphics != nullptr) Gdiplus::DllExports::GdipDeleteGraphics(graphics);
+  if (!drawn) {
+    Gdiplus::DllExports::GdipDisposeImage(resized);
+    return nullptr;
+  }
+  return resized;
+}
+
 }  // namespace
 
-Picture::Picture(std::span<const std::uint8_t> gif) {
+Picture::Picture(std::span<const std::uint8_t> gif, const DisplayScale& scale) {
   if (gif.empty()) return;
   if (gif.size() > UINT_MAX) PictureError("the picture data are too large");
   const GdiplusSession session;
@@ -54,6 +89,19 @@ Picture::Picture(std::span<const std::uint8_t> gif) {
   UINT height = 0;
   Gdiplus::DllExports::GdipGetImageWidth(decoded, &width);
   Gdiplus::DllExports::GdipGetImageHeight(decoded, &height);
+  // The picture's pixels are those of a 96 DPI screen; at another scale it is drawn anew at
+  // the size it has there, once, so that painting only copies it.
+  const double twips_per_picture_pixel = DisplayScale().TwipsPerPixel();
+  const int scaled_width = std::max(1, scale.ToPixels(width * twips_per_picture_pixel));
+  const int scaled_height = std::max(1, scale.ToPixels(height * twips_per_picture_pixel));
+  if (scaled_width != static_cast<int>(width) || scaled_height != static_cast<int>(height)) {
+    Gdiplus::GpBitmap* resized = Resized(decoded, width, height, scaled_width, scaled_height);
+    Gdiplus::DllExports::GdipDisposeImage(decoded);
+    if (resized == nullptr) PictureError("GDI+ cannot scale it");
+    decoded = resized;
+    width = static_cast<UINT>(scaled_width);
+    height = static_cast<UINT>(scaled_height);
+  }
   // Pixels that the picture might leave transparent show the white ground.
   const Gdiplus::ARGB white = 0xFFFFFFFF;
   const Gdiplus::Status made =

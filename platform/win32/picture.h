@@ -7,15 +7,17 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/forms/display_scale.h"
+
 namespace platform::win32 {
 
-// A decoded picture as a GDI bitmap. Owns the bitmap.
+// A decoded picture as a GDI bitmap at the screen's scale. Owns the bitmap.
 class Picture {
  public:
   Picture() = default;
-  // Decodes `gif` with GDI+; throws RuntimeError when the bytes are no picture GDI+ can read.
-  // Empty bytes give an empty picture.
-  explicit Picture(std::span<const std::uint8_t> gif);
+  // Decodes `gif` with GDI+ and scales it from 96 DPI to `scale`; throws RuntimeError when the
+  // bytes are no picture GDI+ can read. Empty bytes give an empty picture.
+  Picture(std::span<const std::uint8_t> gif, const DisplayScale& scale);
   ~Picture();
   Picture(Picture&& other) noexcept;
   Picture& operator=(Picture&& other) noexcept;

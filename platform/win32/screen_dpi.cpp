@@ -1,7 +1,5 @@
 #include "platform/win32/screen_dpi.h"
 
-#include <windows.h>
-
 namespace platform::win32 {
 
 int ScreenDpi() {
@@ -10,6 +8,15 @@ int ScreenDpi() {
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : 96;
+}
+
+int WindowDpi(HWND window) {
+  // Looked up, not imported, so that a system without it still starts the program.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpi_for_window = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const UINT dpi = dpi_for_window != nullptr ? dpi_for_window(window) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : ScreenDpi();
 }
 
 }  // namespace platform::win32

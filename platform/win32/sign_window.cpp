@@ -6,12 +6,38 @@
 #include <utility>
 
 #include "platform/app/app.h"
+#include "platform/forms/reachable_place.h"
+#include "platform/win32/readable_text.h"
+#include "platform/win32/screen_dpi.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"OrvantaSign";
+
+// The mouse's button messages as the router takes them.
+struct ButtonMessage {
+  UINT message;
+  MouseAction action;
+  int button;
+};
+constexpr ButtonMessage kButtonMessages[] = {
+    {WM_LBUTTONDOWN, MouseAction::kPress, kLeftButton},
+    {WM_RBUTTONDOWN, MouseAction::kPress, kRightButton},
+    {WM_MBUTTONDOWN, MouseAction::kPress, kMiddleButton},
+    {WM_LBUTTONDBLCLK, MouseAction::kDoubleClick, kLeftButton},
+    {WM_RBUTTONDBLCLK, MouseAction::kDoubleClick, kRightButton},
+    {WM_MBUTTONDBLCLK, MouseAction::kDoubleClick, kMiddleButton},
+    {WM_LBUTTONUP, MouseAction::kRelease, kLeftButton},
+    {WM_RBUTTONUP, MouseAction::kRelease, kRightButton},
+    {WM_MBUTTONUP, MouseAction::kRelease, kMiddleButton},
+    {WM_MOUSEMOVE, MouseAction::kMove, 0},
+};
+
+RECT ToRect(const view::PixelRect& area) {
+  return RECT{area.x, area.y, area.x + area.w, area.y + area.h};
+}
 
 int HeldButtons(WPARAM key_state) {
   int buttons = 0;
@@ -45,14 +71,15 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-SignWindow::SignWindow(Form& form, const DisplayScale& scale, PaintLog& paint_log,
-                       std::function<void(UINT_PTR)> on_timer)
+SignWindow::SignWindow(Form& form, DisplayScale& scale, view::PaintLog& paint_log,
+                       std::function<void(UINT_PTR)> on_timer, std::function<void()> before_input)
     : form_(form),
       scale_(scale),
       paint_log_(paint_log),
+      pixels_(scale),
       on_timer_(std::move(on_timer)),
-      router_(form),
-      fonts_(scale) {
+      before_input_(std::move(before_input)),
+      router_(form) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(instance, Procedure);
   const RECT place = PlaceInPixels();
@@ -64,6 +91,12 @@ SignWindow::SignWindow(Form& form, const DisplayScale& scale, PaintLog& paint_lo
                               place.bottom - place.top, nullptr, nullptr, instance, this);
   if (made == nullptr) throw RuntimeError("The sign's window cannot be created.");
   window_ = made;
+  // The scale so far was the main monitor's; the window may stand on another.
+  const int dpi = WindowDpi(window_);
+  if (dpi != static_cast<int>(scale_.Dpi())) {
+    ScaleTo(dpi);
+    MoveTo(PlaceInPixels());
+  }
 }
 
 SignWindow::~SignWindow() {
@@ -73,6 +106,7 @@ SignWindow::~SignWindow() {
   }
   if (back_dc_ != nullptr) {
     SelectObject(back_dc_, back_dc_default_);
+    if (back_dc_font_ != nullptr) SelectObject(back_dc_, back_dc_font_);
     DeleteDC(back_dc_);
   }
   if (back_bitmap_ != nullptr) DeleteObject(back_bitmap_);
@@ -84,36 +118,59 @@ SignWindow::~SignWindow() {
   if (small_icon_ != nullptr) DestroyIcon(small_icon_);
 }
 
-RECT SignWindow::PlaceInPixels() const {
-  const int left = scale_.ToPixels(form_.Left());
-  const int top = scale_.ToPixels(form_.Top());
-  const int width = std::max(1, scale_.ToPixels(form_.Width()));
-  const int height = std::max(1, scale_.ToPixels(form_.Height()));
-  return RECT{left, top, left + width, top + height};
-}
+RECT SignWindow::PlaceInPixels() const { return ToRect(pixels_.Window(form_)); }
 
 RECT SignWindow::LabelBox(const Label& label, float top) const {
-  const int left = scale_.ToPixels(label.Left());
-  const int top_pixels = scale_.ToPixels(top);
-  return RECT{left, top_pixels, left + scale_.ToPixels(label.Width()),
-              top_pixels + scale_.ToPixels(label.Height())};
+  return ToRect(pixels_.LabelBox(label, top));
 }
 
 void SignWindow::ShowForm() {
   TakePicture();
   TakeIcon();
   SetWindowTextW(window_, Wide(form_.Caption()));
-  FollowForm();
+  move_pending_ = false;
   // The window stands exactly at its place, also partly off the screen: Windows does not move
-  // a popup onto the screen. The first paint is done before this returns.
-  ShowWindow(window_, SW_SHOW);
+  // a popup onto the screen. It is shown by SetWindowPos, not ShowWindow: the first ShowWindow
+  // of a program takes the show state of its shortcut or `start /min`, which would minimize or
+  // maximize a sign that has neither a task-bar entry to restore it from nor a frame.
+  const RECT place = PlaceInPixels();
+  SetWindowPos(window_, HWND_TOP, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_SHOWWINDOW);
+  // The first paint is done before this returns.
   UpdateWindow(window_);
 }
 
 void SignWindow::FollowForm() {
-  const RECT place = PlaceInPixels();
+  move_pending_ = true;
+  if (handlers_running_ == 0) ApplyPendingMove();
+}
+
+void SignWindow::ApplyPendingMove() {
+  if (!move_pending_) return;
+  move_pending_ = false;
+  MoveTo(PlaceInPixels());
+}
+
+void SignWindow::MoveTo(const RECT& place) {
   SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
                place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SignWindow::RunFormHandler(const std::function<void()>& handler) {
+  // A handler that sets Left, then Top, would otherwise move the window twice, each move a
+  // synchronous round through the desktop; during a fast drag those moves would keep the
+  // message queue so full of input that the clock's timer and paints (both of low priority)
+  // would wait. The form's values change exactly and in order all the same.
+  ++handlers_running_;
+  RunHandler(form_.Caption(), handler);
+  --handlers_running_;
+  if (handlers_running_ > 0) return;
+  ApplyPendingMove();
+  // WM_PAINT comes only when no other message waits, so the changed labels are painted now.
+  if (paint_pending_) {
+    paint_pending_ = false;
+    UpdateWindow(window_);
+  }
 }
 
 void SignWindow::DamageLabel(const Label& label, float top) {
@@ -122,7 +179,10 @@ void SignWindow::DamageLabel(const Label& label, float top) {
   const RECT box = LabelBox(label, top);
   RECT area{};
   // Only the label's old and new boxes are painted again, not the whole window.
-  if (IntersectRect(&area, &box, &client)) InvalidateRect(window_, &area, FALSE);
+  if (IntersectRect(&area, &box, &client)) {
+    InvalidateRect(window_, &area, FALSE);
+    paint_pending_ = true;
+  }
 }
 
 void SignWindow::TakePicture() {
@@ -130,7 +190,7 @@ void SignWindow::TakePicture() {
   if (gif.data() == picture_source_ && picture_dc_ != nullptr) return;
   // Decoded when the form is shown, so that a damaged picture is reported by the handler that
   // showed it.
-  Picture decoded(gif);
+  Picture decoded(gif, scale_);
   picture_source_ = gif.data();
   if (picture_dc_ == nullptr) picture_dc_ = CreateCompatibleDC(nullptr);
   // The old bitmap leaves the DC before it is deleted.
@@ -161,6 +221,7 @@ void SignWindow::FitBackBuffer(HDC window_dc, int width, int height) {
   if (back_dc_ != nullptr && width == back_width_ && height == back_height_) return;
   if (back_dc_ == nullptr) {
     back_dc_ = CreateCompatibleDC(window_dc);
+    back_dc_font_ = GetCurrentObject(back_dc_, OBJ_FONT);
     // Labels are drawn as letters only, over whatever lies beneath.
     SetBkMode(back_dc_, TRANSPARENT);
   }
@@ -182,16 +243,26 @@ int SignWindow::Compose(HRGN area) {
   GetRgnBox(area, &bounds);
   FillRect(back_dc_, &bounds, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   if (!picture_.Empty()) {
-    // 1:1 in pixels from the top-left corner; what lies beyond the window is cut off.
+    // From the top-left corner, already at the screen's scale; what lies beyond the window is
+    // cut off.
     BitBlt(back_dc_, 0, 0, picture_.Width(), picture_.Height(), picture_dc_, 0, 0, SRCCOPY);
   }
-  SetTextColor(back_dc_, GetSysColor(COLOR_BTNTEXT));
+  // The theme's button text, unless the theme (a dark high-contrast one) makes it vanish on the
+  // white ground.
+  SetTextColor(back_dc_, ReadableOnWhite(GetSysColor(COLOR_BTNTEXT)));
   int labels_drawn = 0;
   for (const Label* label : form_.Labels()) {
     RECT box = LabelBox(*label, label->Top());
     if (!RectInRegion(area, &box)) continue;
     const Text& text = label->Caption();
-    SelectObject(back_dc_, fonts_.FontOf(*label));
+    // At the label's own size where the text fits its box there, else at the largest smaller
+    // size at which it does (a 12-hour time whose "PM" would fall off the box).
+    LabelMeasurer measurer(back_dc_, fonts_, *label);
+    const int pixels = view::LabelFit::Pixels(
+        measurer, text, view::PixelSize{box.right - box.left, box.bottom - box.top},
+        scale_.FontPixels(label->Font().points),
+        scale_.FontPixels(view::LabelFit::kSmallestPoints));
+    SelectObject(back_dc_, fonts_.FontOf(*label, pixels));
     // The system's own layout for a fixed box: from the box's corner, broken at blanks, cut off
     // at the box's edges. Each label is drawn once per paint, so no letter is drawn twice over
     // itself.
@@ -200,6 +271,8 @@ int SignWindow::Compose(HRGN area) {
     ++labels_drawn;
   }
   SelectClipRgn(back_dc_, nullptr);
+  // The label fonts are deleted when the scale changes, so none stays selected.
+  SelectObject(back_dc_, back_dc_font_);
   return labels_drawn;
 }
 
@@ -229,6 +302,11 @@ void SignWindow::Paint() {
          SRCCOPY);
   EndPaint(window_, &paint);
   paint_log_.Paint(full, labels_drawn);
+  if (paint_log_.Enabled()) {
+    // The paint has reached the screen once the GDI calls of this thread are flushed.
+    GdiFlush();
+    paint_log_.Flushed(full);
+  }
 }
 
 void SignWindow::Mouse(MouseAction action, int button, WPARAM key_state) {
@@ -240,25 +318,61 @@ void SignWindow::Mouse(MouseAction action, int button, WPARAM key_state) {
   // a drag that has just moved the window then agree with the model, whatever the system has
   // done with the window meanwhile.
   const DWORD at = GetMessagePos();
-  const double twips_per_pixel = scale_.TwipsPerPixel();
-  const auto x = static_cast<float>(GET_X_LPARAM(at) * twips_per_pixel - form_.Left());
-  const auto y = static_cast<float>(GET_Y_LPARAM(at) * twips_per_pixel - form_.Top());
+  const view::FormPoint point = pixels_.PointerAt(form_, GET_X_LPARAM(at), GET_Y_LPARAM(at));
   const int shift = ShiftOf(key_state);
   const int buttons = action == MouseAction::kMove ? HeldButtons(key_state) : button;
   if (action == MouseAction::kRelease && HeldButtons(key_state) == 0 && GetCapture() == window_) {
+    // The router ends its capture with this release itself.
+    releasing_capture_ = true;
     ReleaseCapture();
+    releasing_capture_ = false;
   }
-  RunHandler(form_.Caption(), [&] { router_.Deliver(action, buttons, shift, x, y); });
+  RunFormHandler([&] { router_.Deliver(action, buttons, shift, point.x, point.y); });
+}
+
+void SignWindow::CaptureLost() {
+  // Taken by someone else while a button was held (the secure desktop of Ctrl+Alt+Del or a
+  // screen lock, a UAC prompt, a message box): the release will go elsewhere, so the router
+  // lets go of what it holds now, and the sign no longer follows the pointer.
+  RunFormHandler([this] { router_.CaptureLost(); });
+}
+
+void SignWindow::ScreensChanged() {
+  // A monitor unplugged, a resolution lowered or a task bar grown may leave the sign where no
+  // one can see or reach it.
+  RunFormHandler([this] { KeepFormReachable(form_); });
 }
 
 void SignWindow::Moved(const WINDOWPOS& place) {
   if (place.flags & SWP_NOMOVE) return;
-  const RECT ours = PlaceInPixels();
-  // Our own moves report the place we set, and the model keeps its exact twips. A place that
-  // differs was chosen by someone else, and the desktop's word is the one that counts.
-  if (place.x == ours.left && place.y == ours.top) return;
-  form_.MovedByDesktop(static_cast<float>(scale_.ToTwips(place.x)),
-                       static_cast<float>(scale_.ToTwips(place.y)));
+  // A minimized window is parked far off the screens and a maximized one fills its monitor:
+  // neither is a place the user chose for the sign.
+  if (IsIconic(window_) || IsZoomed(window_)) return;
+  // A handler's moves reach the window before any message is handled, so a reported place is
+  // either our own move or the desktop's.
+  pixels_.SeeReportedPlace(form_, place.x, place.y);
+}
+
+void SignWindow::ScaleTo(int dpi) {
+  if (dpi == static_cast<int>(scale_.Dpi())) return;
+  scale_ = DisplayScale(dpi);
+  fonts_.Forget();
+  // A picture already shown is drawn anew at the new size once, here, rather than stretched at
+  // each paint.
+  if (picture_dc_ != nullptr) {
+    picture_source_ = nullptr;
+    RunHandler(form_.Caption(), [this] { TakePicture(); });
+  }
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SignWindow::DpiChanged(int dpi, const RECT& suggested) {
+  ScaleTo(dpi);
+  // The desktop suggests a place that keeps the window under the pointer on the monitor it is
+  // moving to; the size is the form's at the new scale.
+  const RECT size = PlaceInPixels();
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, size.right - size.left,
+               size.bottom - size.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK SignWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -275,6 +389,12 @@ LRESULT CALLBACK SignWindow::Procedure(HWND window, UINT message, WPARAM wparam,
 }
 
 LRESULT SignWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  for (const ButtonMessage& button : kButtonMessages) {
+    if (button.message != message) continue;
+    before_input_();
+    Mouse(button.action, button.button, wparam);
+    return 0;
+  }
   switch (message) {
     case WM_PAINT:
       Paint();
@@ -284,39 +404,25 @@ LRESULT SignWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       on_timer_(wparam);
       return 0;
-    case WM_LBUTTONDOWN:
-      Mouse(MouseAction::kPress, kLeftButton, wparam);
+    case WM_CAPTURECHANGED:
+      if (!releasing_capture_) CaptureLost();
       return 0;
-    case WM_RBUTTONDOWN:
-      Mouse(MouseAction::kPress, kRightButton, wparam);
-      return 0;
-    case WM_MBUTTONDOWN:
-      Mouse(MouseAction::kPress, kMiddleButton, wparam);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      Mouse(MouseAction::kDoubleClick, kLeftButton, wparam);
-      return 0;
-    case WM_RBUTTONDBLCLK:
-      Mouse(MouseAction::kDoubleClick, kRightButton, wparam);
-      return 0;
-    case WM_MBUTTONDBLCLK:
-      Mouse(MouseAction::kDoubleClick, kMiddleButton, wparam);
-      return 0;
-    case WM_LBUTTONUP:
-      Mouse(MouseAction::kRelease, kLeftButton, wparam);
-      return 0;
-    case WM_RBUTTONUP:
-      Mouse(MouseAction::kRelease, kRightButton, wparam);
-      return 0;
-    case WM_MBUTTONUP:
-      Mouse(MouseAction::kRelease, kMiddleButton, wparam);
-      return 0;
-    case WM_MOUSEMOVE:
-      Mouse(MouseAction::kMove, 0, wparam);
+    case WM_CANCELMODE:
+      // Asks the window to end whatever mode it is in; the capture goes with it.
+      if (GetCapture() == window_) ReleaseCapture();
       return 0;
     case WM_WINDOWPOSCHANGED:
       Moved(*reinterpret_cast<const WINDOWPOS*>(lparam));
       break;
+    case WM_DISPLAYCHANGE:
+      ScreensChanged();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wparam == SPI_SETWORKAREA) ScreensChanged();
+      break;
+    case WM_DPICHANGED:
+      DpiChanged(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return 0;
     case WM_DESTROY:
       // Closed by the desktop: the message loop ends, and nothing is saved.
       PostQuitMessage(0);

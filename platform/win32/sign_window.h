@@ -10,8 +10,9 @@
 #include "platform/forms/display_scale.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
+#include "platform/view/form_pixels.h"
+#include "platform/view/paint_log.h"
 #include "platform/win32/label_fonts.h"
-#include "platform/win32/paint_log.h"
 #include "platform/win32/picture.h"
 
 namespace platform::win32 {
@@ -19,9 +20,10 @@ namespace platform::win32 {
 class SignWindow {
  public:
   // Creates the window, hidden, at the form's place. Ticks of window timers go to `on_timer`
-  // with the timer's id.
-  SignWindow(Form& form, const DisplayScale& scale, PaintLog& paint_log,
-             std::function<void(UINT_PTR)> on_timer);
+  // with the timer's id; `before_input` runs before each mouse message is handled. `scale`
+  // follows the DPI of the monitor the window stands on.
+  SignWindow(Form& form, DisplayScale& scale, view::PaintLog& paint_log,
+             std::function<void(UINT_PTR)> on_timer, std::function<void()> before_input);
   ~SignWindow();
   SignWindow(const SignWindow&) = delete;
   SignWindow& operator=(const SignWindow&) = delete;
@@ -31,16 +33,27 @@ class SignWindow {
   // Takes the form's caption, picture and icon, puts the window at the form's place and shows
   // it, painted.
   void ShowForm();
-  // Moves the window to the form's Left and Top (and size).
+  // Moves the window to the form's Left and Top (and size): at once, or inside a handler when
+  // the handler ends.
   void FollowForm();
   // Marks the label's box with its Top at `top` twips for repainting.
   void DamageLabel(const Label& label, float top);
+
+  // Runs a form's handler (see RunHandler). The moves it makes reach the window as one move
+  // when it ends, and the labels it changed are painted then.
+  void RunFormHandler(const std::function<void()>& handler);
+  // Makes the move that a running handler has left waiting; a handler that yields calls it.
+  void ApplyPendingMove();
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
   RECT PlaceInPixels() const;
+  void MoveTo(const RECT& place);
+  // Takes the DPI of the monitor the window stands on: the scale, fonts and picture follow it.
+  void ScaleTo(int dpi);
+  void DpiChanged(int dpi, const RECT& suggested);
   RECT LabelBox(const Label& label, float top) const;
   void TakePicture();
   void TakeIcon();
@@ -50,15 +63,25 @@ class SignWindow {
   int Compose(HRGN area);
   void FitBackBuffer(HDC window_dc, int width, int height);
   void Mouse(MouseAction action, int button, WPARAM key_state);
+  void CaptureLost();
+  void ScreensChanged();
   void Moved(const WINDOWPOS& place);
 
   Form& form_;
-  const DisplayScale& scale_;
-  PaintLog& paint_log_;
+  DisplayScale& scale_;
+  view::PaintLog& paint_log_;
+  view::FormPixels pixels_;
   std::function<void(UINT_PTR)> on_timer_;
+  std::function<void()> before_input_;
   MouseRouter router_;
   LabelFonts fonts_;
   HWND window_ = nullptr;
+
+  int handlers_running_ = 0;
+  bool move_pending_ = false;
+  bool paint_pending_ = false;
+  // Set while we give up the capture ourselves, at the release of the last held button.
+  bool releasing_capture_ = false;
 
   const std::uint8_t* picture_source_ = nullptr;
   Picture picture_;
@@ -72,6 +95,7 @@ class SignWindow {
   HDC back_dc_ = nullptr;
   HBITMAP back_bitmap_ = nullptr;
   HGDIOBJ back_dc_default_ = nullptr;
+  HGDIOBJ back_dc_font_ = nullptr;  // the DC's own font, selected again between paints
   int back_width_ = 0;
   int back_height_ = 0;
 };

@@ -15,12 +15,13 @@ namespace wine_test {
 inline constexpr char kJapaneseLocale[] = "LANG=ja_JP.UTF-8";
 
 class WineTest : public harness::DesktopTest {
+ public:
+  static std::filesystem::path Program();
+  static std::filesystem::path Probe();
+
  protected:
   // Skips the test when the Windows program has not been built.
   void SetUp() override;
-
-  static std::filesystem::path Program();
-  static std::filesystem::path Probe();
 
   // Starts `exe` under wine in a Japanese locale, from a copy in the test's folder (setting.dat
   // goes beside it), and waits until its window has been painted. Returns the window, or 0
