@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/fltk/message_box.h"
+#include "platform/fltk/screen_areas.h"
 
 namespace platform::desktop {
 
@@ -20,18 +21,18 @@ void DesktopBackend::End(int status) {
 }
 
 int DesktopBackend::MsgBox(const Text& prompt, int style, const Text& title) {
+  if (before_box_) before_box_();
   return RunMessageBox(prompt, style, title, scale_, faces_, painter_);
 }
 
 std::vector<ScreenArea> DesktopBackend::Screens() {
   std::vector<ScreenArea> screens;
-  for (int n = 0; n < Fl::screen_count(); ++n) {
-    int x = 0, y = 0, w = 0, h = 0;
-    Fl::screen_xywh(x, y, w, h, n);
-    screens.push_back(
-        ScreenArea{static_cast<float>(scale_.ToTwips(x)), static_cast<float>(scale_.ToTwips(y)),
-                   static_cast<float>(scale_.ToTwips(w)), static_cast<float>(scale_.ToTwips(h)),
-                   static_cast<float>(scale_.TwipsPerPixel())});
+  for (const PixelArea& area : ReadUsableAreas(fl_display, fl_screen)) {
+    screens.push_back(ScreenArea{static_cast<float>(scale_.ToTwips(area.x)),
+                                 static_cast<float>(scale_.ToTwips(area.y)),
+                                 static_cast<float>(scale_.ToTwips(area.width)),
+                                 static_cast<float>(scale_.ToTwips(area.height)),
+                                 static_cast<float>(scale_.TwipsPerPixel())});
   }
   return screens;
 }

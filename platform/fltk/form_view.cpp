@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 
 #include "platform/app/app.h"
+#include "platform/forms/reachable_place.h"
 
 namespace platform::desktop {
 namespace {
@@ -15,7 +16,11 @@ double Seconds(const Timer& timer) { return timer.Interval() / 1000.0; }
 
 FormView::FormView(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
                    PaintLog& paint_log)
-    : form_(form), paint_log_(paint_log), window_(form, scale, faces, painter, paint_log) {
+    : form_(form),
+      paint_log_(paint_log),
+      window_(form, scale, faces, painter, paint_log),
+      screen_changes_(
+          [this] { RunHandler(form_.Caption(), [this] { KeepFormReachable(form_); }); }) {
   for (Timer* timer : form.Timers()) {
     timers_.push_back(std::make_unique<TimerSlot>(TimerSlot{this, timer, false}));
   }

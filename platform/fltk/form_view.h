@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/fltk/screen_changes.h"
 #include "platform/fltk/sign_window.h"
 #include "platform/forms/form.h"
 
@@ -41,6 +42,8 @@ class FormView final : public FormObserver {
   PaintLog& paint_log_;
   SignWindow window_;
   std::vector<std::unique_ptr<TimerSlot>> timers_;
+  // A sign that no screen shows any more goes where the user can reach it.
+  ScreenChanges screen_changes_;
 };
 
 }  // namespace platform::desktop

@@ -27,8 +27,16 @@ class SignWindow : public Fl_Window {
              PaintLog& paint_log);
   ~SignWindow() override;
 
-  // Puts the window where the form says, with its caption, picture and icon, and maps it.
+  // Puts the window where the form says, with its caption, picture and icon, and maps it;
+  // while the map is held, only remembers to.
   void ShowForm();
+  // Holds the first map back until ReleaseMap, for a second at most. A desktop may honour only
+  // the place that a window first maps at, and a window that maps and then moves flashes at the
+  // first place; so the view holds the map while Form_Load puts the form in its place. A
+  // Form_Load that takes longer (a huge setting file) shows the window where it stands then,
+  // rather than leaving the user with no sign at all.
+  void HoldMap();
+  void ReleaseMap();
   // Moves the window to the form's Left and Top (and size).
   void FollowForm();
   // Marks the label's box at `top` (twips) for repainting.
@@ -62,6 +70,13 @@ class SignWindow : public Fl_Window {
   // Looks at each event before the toolkit does: the window's place as the display reports it.
   static int SeeDisplayEvent(void* event, void* window);
   void SeePlace(bool from_window_manager, int x, int y, unsigned long serial);
+  // The model follows a place the display reported, unless it is the model's own.
+  void FollowReportedPlace(int x, int y);
+  // Asks the display where the window stands, after moves that nobody reported on.
+  static void CheckPlace(void* window);
+  static void HoldExpired(void* window);
+  // The desktop took the pointer while buttons were held, so their releases go elsewhere.
+  void LoseCapture();
   void CatchUpMove(int held_buttons);
   void Deliver(MouseAction action, int button);
   const LabelStyle& StyleOf(const Label& label);
@@ -85,6 +100,10 @@ class SignWindow : public Fl_Window {
   // (no window manager has put a frame around it), so that its reported place is on the screen.
   unsigned long last_move_request_ = 0;
   bool parent_is_root_ = true;
+  bool map_held_ = false;
+  bool map_waiting_ = false;
+  // Buttons held as far as this window knows: pressed here and not released here.
+  int held_buttons_ = 0;
   // The pointer's place on the screen at the last move delivered.
   int last_move_x_root_ = -1;
   int last_move_y_root_ = -1;
