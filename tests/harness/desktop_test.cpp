@@ -37,7 +37,8 @@ WindowId DesktopTest::Start(const std::string& program, int dpi,
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
     options.argv.push_back(copy.string());
   }
-  options.env = server_.Environment();
+  // The display the test drives: the Xvfb, or a server that a test started on it.
+  options.env = {{"DISPLAY", desktop_.Display()}};
   options.env["ORVANTA_PAINT_LOG"] = "1";
   options.working_dir = folder_.Path().string();
   options.stderr_path = (folder_ / "stderr.log").string();
