@@ -67,11 +67,17 @@ int RunOnDesktop(Form& form) {
     // the runtime-error box.
     std::optional<x11::FormView> view;
     RunHandler(form.Caption(), [&] { view.emplace(form, scale, faces, painter, paint_log); });
-    // Form_Load makes the window visible itself, through Form::Show().
+    // Form_Load makes the window visible itself, through Form::Show(); the window maps once
+    // Form_Load has put the form in its remembered place.
+    view->Window().HoldMap();
+    // A box that Form_Load raises is about the sign, which shows first.
+    backend.BeforeMessageBox([&view] { view->Window().ReleaseMap(); });
     RunHandler(form.Caption(), [&form] { form.Form_Load(); });
+    view->Window().ReleaseMap();
     // Runs until no window is left: the sign ends the program itself on a double-click, so
     // this returns only when the desktop closed the window, which saves nothing.
     Fl::run();
+    backend.BeforeMessageBox(nullptr);
   }
   SetAppBackend(previous);
   return 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/fltk/message_box.h"
+#include "platform/fltk/screen_areas.h"
 #include "platform/view/form_pixels.h"
 
 namespace platform::x11 {
@@ -21,15 +22,15 @@ void DesktopBackend::End(int status) {
 }
 
 int DesktopBackend::MsgBox(const Text& prompt, int style, const Text& title) {
+  if (before_box_) before_box_();
   return RunMessageBox(prompt, style, title, scale_, faces_, painter_);
 }
 
 std::vector<ScreenArea> DesktopBackend::Screens() {
   std::vector<ScreenArea> screens;
-  for (int n = 0; n < Fl::screen_count(); ++n) {
-    int x = 0, y = 0, w = 0, h = 0;
-    Fl::screen_xywh(x, y, w, h, n);
-    screens.push_back(view::FormPixels(scale_).Screen(view::PixelRect{x, y, w, h}));
+  const view::FormPixels pixels(scale_);
+  for (const view::PixelRect& area : ReadUsableAreas(fl_display, fl_screen)) {
+    screens.push_back(pixels.Screen(area));
   }
   return screens;
 }

@@ -2,6 +2,9 @@
 // message box and the screens.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "platform/app/app.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
@@ -19,10 +22,14 @@ class DesktopBackend : public AppBackend {
   int MsgBox(const Text& prompt, int style, const Text& title) override;
   std::vector<ScreenArea> Screens() override;
 
+  // Runs before each message box is shown.
+  void BeforeMessageBox(std::function<void()> hook) { before_box_ = std::move(hook); }
+
  private:
   const DisplayScale& scale_;
   FontFaces& faces_;
   TextPainter& painter_;
+  std::function<void()> before_box_;
 };
 
 }  // namespace platform::x11

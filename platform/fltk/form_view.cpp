@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/app/app.h"
+#include "platform/forms/reachable_place.h"
 
 namespace platform::x11 {
 namespace {
@@ -24,7 +25,11 @@ std::int64_t MonotonicNs() {
 
 FormView::FormView(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
                    view::PaintLog& paint_log)
-    : form_(form), paint_log_(paint_log), window_(form, scale, faces, painter, paint_log) {
+    : form_(form),
+      paint_log_(paint_log),
+      window_(form, scale, faces, painter, paint_log),
+      screen_changes_(
+          [this] { RunHandler(form_.Caption(), [this] { KeepFormReachable(form_); }); }) {
   const int count = static_cast<int>(form.Timers().size());
   for (int index = 0; index < count; ++index) {
     // The timers are timerfds rather than FLTK timeouts: FLTK shortens a timeout armed from

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/fltk/screen_changes.h"
 #include "platform/fltk/sign_window.h"
 #include "platform/forms/form.h"
 #include "platform/view/paint_log.h"
@@ -48,6 +49,8 @@ class FormView final : public FormObserver, private view::TimerDriver {
   SignWindow window_;
   std::vector<TimerSlot> slots_;
   std::optional<view::TimerSchedule> schedule_;  // made once the slots are
+  // A sign that no screen shows any more goes where the user can reach it.
+  ScreenChanges screen_changes_;
 };
 
 }  // namespace platform::x11

@@ -52,6 +52,11 @@ void CloseOnlyOnRequest(Fl_Widget* widget, void*) {
   if (Fl::event() == FL_CLOSE) widget->hide();
 }
 
+// How long after our last move the display is asked where the window stands: long enough for a
+// window manager to have answered a move request, short enough that a double-click after a drag
+// finds the place right.
+constexpr double kPlaceCheckSeconds = 0.2;
+
 }  // namespace
 
 SignWindow::SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces,
@@ -73,7 +78,11 @@ SignWindow::SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces,
   Fl::add_system_handler(SeeDisplayEvent, this);
 }
 
-SignWindow::~SignWindow() { Fl::remove_system_handler(SeeDisplayEvent); }
+SignWindow::~SignWindow() {
+  Fl::remove_timeout(CheckPlace, this);
+  Fl::remove_timeout(HoldExpired, this);
+  Fl::remove_system_handler(SeeDisplayEvent);
+}
 
 void SignWindow::ShowForm() {
   TakePicture(form_.Picture());
@@ -81,6 +90,7 @@ void SignWindow::ShowForm() {
   copy_label(ToUtf8(form_.Caption()).c_str());
   const view::PixelRect place = pixels_.Window(form_);
   resize(place.x, place.y, place.w, place.h);
+  if (!map_hold_.MayMap()) return;
   // The window is placed by the program, never by the window manager.
   force_position(1);
   const bool first_show = !shown();
@@ -93,6 +103,18 @@ void SignWindow::ShowForm() {
     MarkSkipTaskbarAndPager();
   }
   XFlush(fl_display);
+}
+
+void SignWindow::HoldMap() {
+  map_hold_.Hold();
+  Fl::add_timeout(view::MapHold::kLongestHold, HoldExpired, this);
+}
+
+void SignWindow::HoldExpired(void* window) { static_cast<SignWindow*>(window)->ReleaseMap(); }
+
+void SignWindow::ReleaseMap() {
+  Fl::remove_timeout(HoldExpired, this);
+  if (map_hold_.Release()) ShowForm();
 }
 
 void SignWindow::FollowForm() {
@@ -108,6 +130,23 @@ void SignWindow::FollowForm() {
 void SignWindow::MoveTo(int x, int y) {
   last_move_request_ = NextRequest(fl_display);
   XMoveWindow(fl_display, fl_xid(this), x, y);
+  // A window manager may refuse a move or put the window elsewhere, and need not say so at
+  // once, or at all; once the moves stop, the display is asked where the window stands.
+  Fl::remove_timeout(CheckPlace, this);
+  Fl::add_timeout(kPlaceCheckSeconds, CheckPlace, this);
+}
+
+void SignWindow::CheckPlace(void* data) {
+  auto* window = static_cast<SignWindow*>(data);
+  if (!window->shown()) return;
+  int x = 0;
+  int y = 0;
+  Window child = None;
+  // A round trip: the answer comes after the display has had all our moves.
+  if (XTranslateCoordinates(fl_display, fl_xid(window), RootWindow(fl_display, fl_screen), 0, 0, &x,
+                            &y, &child)) {
+    window->pixels_.SeeReportedPlace(window->form_, x, y);
+  }
 }
 
 int SignWindow::SeeDisplayEvent(void* event, void* data) {
@@ -115,7 +154,13 @@ int SignWindow::SeeDisplayEvent(void* event, void* data) {
   const XEvent& xevent = *static_cast<const XEvent*>(event);
   if (!window->shown()) return 0;
   const Window xid = fl_xid(window);
-  if (xevent.type == ReparentNotify && xevent.xreparent.window == xid) {
+  if ((xevent.type == UnmapNotify && xevent.xunmap.window == xid) ||
+      (xevent.type == LeaveNotify && xevent.xcrossing.window == xid &&
+       xevent.xcrossing.mode == NotifyGrab)) {
+    // An unmapped window loses the pointer grab that a press gave it, and another client's
+    // grab takes the pointer: either way the held buttons' releases go elsewhere.
+    window->LoseCapture();
+  } else if (xevent.type == ReparentNotify && xevent.xreparent.window == xid) {
     window->parent_is_root_ = xevent.xreparent.parent == RootWindow(fl_display, fl_screen);
   } else if (xevent.type == ConfigureNotify && xevent.xconfigure.window == xid) {
     window->SeePlace(xevent.xconfigure.send_event != False, xevent.xconfigure.x,
@@ -126,7 +171,8 @@ int SignWindow::SeeDisplayEvent(void* event, void* data) {
 
 void SignWindow::SeePlace(bool from_window_manager, int x, int y, unsigned long serial) {
   // A report made before the display had our last move is out of date: that move follows it.
-  // During a drag the reports trail the moves, and the model is ahead of them.
+  // During a drag the reports trail the moves, and the model is ahead of them; once the moves
+  // stop, CheckPlace learns where the window ended up.
   if (serial < last_move_request_) return;
   // The display reports a window's place in its parent. A window manager that put a frame
   // around the window reports the place on the screen itself, in a synthetic event; a real
@@ -282,7 +328,14 @@ int SignWindow::handle(int event) {
       const bool double_click = double_clicks_.Press(
           button, static_cast<std::uint32_t>(fl_xevent->xbutton.time), Fl::event_x_root(),
           Fl::event_y_root(), ReadDoubleClickRule(fl_display, fl_screen));
+      // A press may end the program with a double-click that saves the place, so a check of
+      // the place that is still due is made now.
+      if (Fl::has_timeout(CheckPlace, this)) {
+        Fl::remove_timeout(CheckPlace, this);
+        CheckPlace(this);
+      }
       CatchUpMove(HeldButtons(Fl::event_state()) & ~button);
+      held_buttons_ |= button;
       Deliver(double_click ? MouseAction::kDoubleClick : MouseAction::kPress, button);
       return 1;
     }
@@ -290,12 +343,15 @@ int SignWindow::handle(int event) {
       const int button = ButtonOf(Fl::event_button());
       if (button == 0) return 1;
       CatchUpMove(HeldButtons(Fl::event_state()) | button);
+      held_buttons_ &= ~button;
       Deliver(MouseAction::kRelease, button);
       return 1;
     }
     case FL_ENTER:
     case FL_MOVE:
     case FL_DRAG:
+      // A button held here but up now was released where this window did not hear it.
+      if ((held_buttons_ & ~HeldButtons(Fl::event_state())) != 0) LoseCapture();
       Deliver(MouseAction::kMove, HeldButtons(Fl::event_state()));
       return 1;
     case FL_LEAVE:
@@ -303,6 +359,12 @@ int SignWindow::handle(int event) {
     default:
       return Fl_Window::handle(event);
   }
+}
+
+void SignWindow::LoseCapture() {
+  if (held_buttons_ == 0) return;
+  held_buttons_ = 0;
+  RunHandler(form_.Caption(), [this] { router_.CaptureLost(); });
 }
 
 void SignWindow::CatchUpMove(int held_buttons) {

@@ -18,6 +18,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
 #include "platform/view/form_pixels.h"
+#include "platform/view/map_hold.h"
 #include "platform/view/paint_log.h"
 #include "platform/view/pixel_rect.h"
 
@@ -29,8 +30,13 @@ class SignWindow : public Fl_Window {
              view::PaintLog& paint_log);
   ~SignWindow() override;
 
-  // Puts the window where the form says, with its caption, picture and icon, and maps it.
+  // Puts the window where the form says, with its caption, picture and icon, and maps it;
+  // while the map is held, only remembers to.
   void ShowForm();
+  // Holds the first map back until ReleaseMap, for view::MapHold::kLongestHold at most, while
+  // Form_Load puts the form in its remembered place.
+  void HoldMap();
+  void ReleaseMap();
   // Moves the window to the form's Left and Top (and size).
   void FollowForm();
   // Marks the label's box at `top` (twips) for repainting.
@@ -63,6 +69,11 @@ class SignWindow : public Fl_Window {
   void SeePlace(bool from_window_manager, int x, int y, unsigned long serial);
   // The paint of one label's text, clipped to `area`.
   void DrawLabel(const Label& label, const view::PixelRect& box, const view::PixelRect& area);
+  // Asks the display where the window stands, after moves that nobody reported on.
+  static void CheckPlace(void* window);
+  static void HoldExpired(void* window);
+  // The desktop took the pointer while buttons were held, so their releases go elsewhere.
+  void LoseCapture();
   void CatchUpMove(int held_buttons);
   void Deliver(MouseAction action, int button);
 
@@ -84,6 +95,9 @@ class SignWindow : public Fl_Window {
   // (no window manager has put a frame around it), so that its reported place is on the screen.
   unsigned long last_move_request_ = 0;
   bool parent_is_root_ = true;
+  view::MapHold map_hold_;
+  // Buttons held as far as this window knows: pressed here and not released here.
+  int held_buttons_ = 0;
   // The pointer's place on the screen at the last move delivered.
   int last_move_x_root_ = -1;
   int last_move_y_root_ = -1;

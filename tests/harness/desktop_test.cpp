@@ -37,8 +37,9 @@ WindowId DesktopTest::Start(const std::string& program, int dpi,
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
     options.argv.push_back(copy.string());
   }
-  options.env = server_.Environment();
-  // The X11 view on the private Xvfb, even when the tests run inside a Wayland session.
+  // The display the test drives: the Xvfb, or a server that a test started on it; the X11
+  // view there even when the tests run inside a Wayland session.
+  options.env = {{"DISPLAY", desktop_.Display()}};
   options.env["WAYLAND_DISPLAY"] = "";
   options.env["ORVANTA_PAINT_LOG"] = "1";
   options.working_dir = folder_.Path().string();
