@@ -2,7 +2,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
-#include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
@@ -47,23 +46,6 @@ int ShiftOf(int state) {
   return shift;
 }
 
-// The picture goes up this many rows at a time: FLTK converts an image to the server's pixel
-// format in a buffer as large as the part drawn, and keeps that buffer for good.
-constexpr int kUploadRows = 16;
-
-Fl_Offscreen UploadPicture(const RgbImage& picture) {
-  const Fl_Offscreen uploaded = fl_create_offscreen(picture.width, picture.height);
-  fl_begin_offscreen(uploaded);
-  const int row_bytes = picture.width * 3;
-  for (int row = 0; row < picture.height; row += kUploadRows) {
-    const int rows = std::min(kUploadRows, picture.height - row);
-    fl_draw_image(picture.pixels.data() + static_cast<std::size_t>(row) * row_bytes, 0, row,
-                  picture.width, rows, 3, row_bytes);
-  }
-  fl_end_offscreen();
-  return uploaded;
-}
-
 // The window closes only when the desktop asks it to (the program then ends without saving);
 // Escape, which FLTK would also route here, does nothing.
 void CloseOnlyOnRequest(Fl_Widget* widget, void*) {
@@ -74,7 +56,7 @@ void CloseOnlyOnRequest(Fl_Widget* widget, void*) {
 
 SignWindow::SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces,
                        TextPainter& painter, view::PaintLog& paint_log)
-    : Fl_Double_Window(0, 0, 1, 1),
+    : Fl_Window(0, 0, 1, 1),
       form_(form),
       pixels_(scale),
       painter_(painter),
@@ -91,11 +73,7 @@ SignWindow::SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces,
   Fl::add_system_handler(SeeDisplayEvent, this);
 }
 
-SignWindow::~SignWindow() {
-  Fl::remove_system_handler(SeeDisplayEvent);
-  canvas_.reset();
-  if (picture_ != 0) fl_delete_offscreen(picture_);
-}
+SignWindow::~SignWindow() { Fl::remove_system_handler(SeeDisplayEvent); }
 
 void SignWindow::ShowForm() {
   TakePicture(form_.Picture());
@@ -166,22 +144,19 @@ void SignWindow::SeePlace(bool from_window_manager, int x, int y, unsigned long 
 void SignWindow::DamageLabel(const Label& label, float top) {
   const view::PixelRect area = Intersection(LabelBox(label, top), WholeWindow());
   if (area.Empty()) return;
-  // FLTK gathers the areas into the clip region of the next paint.
-  damage(FL_DAMAGE_USER1, area.x, area.y, area.w, area.h);
+  view::AddWithoutOverlap(dirty_, area);
+  // The window keeps its own list of areas, so FLTK need only know that there is something to
+  // paint; it then calls flush().
+  damage(FL_DAMAGE_USER1);
 }
 
 void SignWindow::TakePicture(std::span<const std::uint8_t> gif) {
-  if (gif.data() == picture_source_ && picture_ != 0) return;
+  if (gif.data() == picture_source_ && buffers_) return;
   picture_source_ = gif.data();
+  if (!buffers_) buffers_ = std::make_unique<WindowBuffers>();
   // Decoded here rather than at the first paint, so that a damaged picture is reported by the
   // handler that showed the form.
-  const RgbImage picture = gif.empty() ? RgbImage{} : DecodeGif(gif);
-  if (picture_ != 0) fl_delete_offscreen(picture_);
-  picture_ = 0;
-  picture_box_ = {};
-  if (picture.Empty()) return;
-  picture_ = UploadPicture(picture);
-  picture_box_ = view::PixelRect{0, 0, picture.width, picture.height};
+  buffers_->SetPicture(gif.empty() ? RgbImage{} : DecodeGif(gif));
 }
 
 void SignWindow::TakeIcon(std::span<const std::uint8_t> ico) {
@@ -237,60 +212,62 @@ void SignWindow::MarkSkipTaskbarAndPager() {
              SubstructureRedirectMask | SubstructureNotifyMask, &message);
 }
 
-void SignWindow::PaintGround(const view::PixelRect& area) {
-  const view::PixelRect under_picture = Intersection(area, picture_box_);
-  // The picture covers the window at the usual resolution; only a larger window shows white.
-  if (under_picture != area) {
-    fl_color(FL_WHITE);
-    fl_rectf(area.x, area.y, area.w, area.h);
-  }
-  if (!under_picture.Empty()) {
-    fl_copy_offscreen(under_picture.x, under_picture.y, under_picture.w, under_picture.h, picture_,
-                      under_picture.x, under_picture.y);
-  }
-}
-
-TextCanvas& SignWindow::CanvasOnBackBuffer(bool new_buffer) {
-  // A new back buffer comes with a whole paint; its id may be that of the one it replaced.
-  if (!canvas_ || new_buffer || canvas_drawable_ != fl_window) {
-    canvas_.reset();
-    canvas_ = std::make_unique<TextCanvas>(fl_display, fl_window);
-    canvas_drawable_ = fl_window;
-  }
-  return *canvas_;
-}
-
-void SignWindow::draw() {
-  // FLTK paints into its back buffer, clipped to the areas damaged since the last paint, or
-  // the whole window when it is new or was damaged in another way.
-  const bool whole = (damage() & ~(FL_DAMAGE_USER1 | FL_DAMAGE_EXPOSE)) != 0;
-  view::PixelRect area;
-  fl_clip_box(0, 0, w(), h(), area.x, area.y, area.w, area.h);
-  if (area.Empty()) return;
-  PaintGround(area);
-  TextCanvas& canvas = CanvasOnBackBuffer(whole);
-  // Letters outside the damaged areas would be drawn a second time over themselves.
-  canvas.ConfineTo(fl_clip_region());
+int SignWindow::Compose(const std::vector<view::PixelRect>& areas) {
+  for (const view::PixelRect& area : areas) buffers_->PaintGround(area);
   int labels_drawn = 0;
   for (const Label* label : form_.Labels()) {
     const view::PixelRect box = LabelBox(*label, label->Top());
-    if (Intersection(box, area).Empty() || !fl_not_clipped(box.x, box.y, box.w, box.h)) continue;
-    painter_.Draw(canvas, label->Caption(), styles_.Face(*label), styles_.Pixels(*label, box), box,
-                  area, FL_FOREGROUND_COLOR, LongWords::kKeep);
-    ++labels_drawn;
+    bool drawn = false;
+    for (const view::PixelRect& area : areas) {
+      if (Intersection(box, area).Empty()) continue;
+      DrawLabel(*label, box, area);
+      drawn = true;
+    }
+    labels_drawn += drawn ? 1 : 0;
   }
-  canvas.ConfineTo(nullptr);
-  whole_paint_done_ = whole;
-  paint_log_.Paint(whole, labels_drawn);
+  return labels_drawn;
 }
 
-void SignWindow::flush() {
-  whole_paint_done_ = false;
-  Fl_Double_Window::flush();
-  if (whole_paint_done_ && paint_log_.Enabled()) {
+void SignWindow::DrawLabel(const Label& label, const view::PixelRect& box,
+                           const view::PixelRect& area) {
+  painter_.Draw(buffers_->Canvas(), label.Caption(), styles_.Face(label),
+                styles_.Pixels(label, box), box, area, FL_FOREGROUND_COLOR, LongWords::kKeep);
+}
+
+void SignWindow::draw() {
+  if (!buffers_) buffers_ = std::make_unique<WindowBuffers>();
+  buffers_->FitBackBuffer(w(), h());
+  const int labels_drawn = Compose({WholeWindow()});
+  buffers_->CopyTo(fl_xid(this), WholeWindow());
+  dirty_.clear();
+  paint_log_.Paint(true, labels_drawn);
+  if (paint_log_.Enabled()) {
     XFlush(fl_display);
     paint_log_.Flushed(true);
   }
+}
+
+void SignWindow::flush() {
+  if (!buffers_) buffers_ = std::make_unique<WindowBuffers>();
+  const uchar damaged = damage();
+  // A new back buffer holds nothing yet, and damage other than label changes and exposure
+  // (FL_DAMAGE_ALL when the window is first shown) needs the whole window.
+  if (buffers_->FitBackBuffer(w(), h()) || (damaged & ~(FL_DAMAGE_USER1 | FL_DAMAGE_EXPOSE)) != 0) {
+    draw();
+    return;
+  }
+  // Only the ground and the letters go to the server, not pixels. The areas do not overlap.
+  if ((damaged & FL_DAMAGE_USER1) != 0 && !dirty_.empty()) {
+    const int labels_drawn = Compose(dirty_);
+    paint_log_.Paint(false, labels_drawn);
+  }
+  // The back buffer always holds the whole window, so an exposed part is copied from it.
+  if ((damaged & FL_DAMAGE_EXPOSE) != 0) {
+    buffers_->CopyTo(fl_xid(this), WholeWindow());
+  } else {
+    for (const view::PixelRect& area : dirty_) buffers_->CopyTo(fl_xid(this), area);
+  }
+  dirty_.clear();
 }
 
 int SignWindow::handle(int event) {
@@ -324,7 +301,7 @@ int SignWindow::handle(int event) {
     case FL_LEAVE:
       return 1;
     default:
-      return Fl_Double_Window::handle(event);
+      return Fl_Window::handle(event);
   }
 }
 

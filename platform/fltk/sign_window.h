@@ -2,8 +2,7 @@
 // turns the pointer's events into calls of the form's mouse handlers.
 #pragma once
 
-#include <FL/Fl_Double_Window.H>
-#include <FL/x.H>
+#include <FL/Fl_Window.H>
 
 #include <cstdint>
 #include <memory>
@@ -13,9 +12,8 @@
 #include "platform/fltk/double_clicks.h"
 #include "platform/fltk/font_faces.h"
 #include "platform/fltk/label_styles.h"
-#include "platform/fltk/rgb_image.h"
-#include "platform/fltk/text_canvas.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fltk/window_buffers.h"
 #include "platform/forms/display_scale.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
@@ -25,7 +23,7 @@
 
 namespace platform::x11 {
 
-class SignWindow : public Fl_Double_Window {
+class SignWindow : public Fl_Window {
  public:
   SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
              view::PaintLog& paint_log);
@@ -44,7 +42,6 @@ class SignWindow : public Fl_Double_Window {
   }
 
   int handle(int event) override;
-  // Logs the first whole paint once FLTK has copied it onto the window.
   void flush() override;
 
  protected:
@@ -53,10 +50,9 @@ class SignWindow : public Fl_Double_Window {
  private:
   void TakePicture(std::span<const std::uint8_t> gif);
   void TakeIcon(std::span<const std::uint8_t> ico);
-  // White with the picture at the top-left corner, within `area` and FLTK's clip.
-  void PaintGround(const view::PixelRect& area);
-  // The Xft canvas on FLTK's back buffer, made anew with the buffer.
-  TextCanvas& CanvasOnBackBuffer(bool new_buffer);
+  // Paints `areas` in the back buffer: their ground, then every label that reaches into them,
+  // clipped to them. The areas must not overlap. Returns how many labels were drawn.
+  int Compose(const std::vector<view::PixelRect>& areas);
   view::PixelRect WholeWindow() const { return view::PixelRect{0, 0, w(), h()}; }
   void MarkSkipTaskbarAndPager();
   // Sends the window to x, y (pixels) and remembers the request, so that the display's report
@@ -65,6 +61,8 @@ class SignWindow : public Fl_Double_Window {
   // Looks at each event before the toolkit does: the window's place as the display reports it.
   static int SeeDisplayEvent(void* event, void* window);
   void SeePlace(bool from_window_manager, int x, int y, unsigned long serial);
+  // The paint of one label's text, clipped to `area`.
+  void DrawLabel(const Label& label, const view::PixelRect& box, const view::PixelRect& area);
   void CatchUpMove(int held_buttons);
   void Deliver(MouseAction action, int button);
 
@@ -77,12 +75,9 @@ class SignWindow : public Fl_Double_Window {
   DoubleClicks double_clicks_;
 
   const std::uint8_t* picture_source_ = nullptr;
-  // The picture, kept on the server; the decoded pixels are dropped once it is there.
-  Fl_Offscreen picture_ = 0;
-  view::PixelRect picture_box_;
-  std::unique_ptr<TextCanvas> canvas_;
-  Drawable canvas_drawable_ = 0;
-  bool whole_paint_done_ = false;
+  std::unique_ptr<WindowBuffers> buffers_;  // made with the first picture or paint
+  // Areas that label changes left to repaint at the next flush.
+  std::vector<view::PixelRect> dirty_;
   const std::uint8_t* icon_source_ = nullptr;
 
   // The request number of our last move, and whether the window is a child of the root window

@@ -14,25 +14,12 @@ TextCanvas::TextCanvas(Display* display, Drawable drawable)
 
 TextCanvas::~TextCanvas() { XftDrawDestroy(draw_); }
 
-void TextCanvas::ConfineTo(Region region) {
-  region_ = region;
-  clip_ = view::PixelRect{0, 0, -1, -1};  // sent again with the next text
-}
-
 void TextCanvas::ClipTo(const view::PixelRect& clip) {
   if (clip == clip_) return;
   clip_ = clip;
   XRectangle rectangle{static_cast<short>(clip.x), static_cast<short>(clip.y),
                        static_cast<unsigned short>(clip.w), static_cast<unsigned short>(clip.h)};
-  if (region_ == nullptr) {
-    XftDrawSetClipRectangles(draw_, 0, 0, &rectangle, 1);
-    return;
-  }
-  Region both = XCreateRegion();
-  XUnionRectWithRegion(&rectangle, both, both);
-  XIntersectRegion(both, region_, both);
-  XftDrawSetClip(draw_, both);
-  XDestroyRegion(both);
+  XftDrawSetClipRectangles(draw_, 0, 0, &rectangle, 1);
 }
 
 }  // namespace platform::x11

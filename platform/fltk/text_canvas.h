@@ -2,7 +2,6 @@
 #pragma once
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include "platform/view/pixel_rect.h"
 
@@ -18,17 +17,14 @@ class TextCanvas {
   TextCanvas(const TextCanvas&) = delete;
   TextCanvas& operator=(const TextCanvas&) = delete;
 
-  // Text drawn from now on shows only inside `clip`, and inside `region` when one is given
-  // (the toolkit's clip region of the paint under way, which it may free after the paint).
-  // The server hears of it only when the clip differs from the last one.
+  // Text drawn from now on shows only inside `clip`. The server hears of it only when the
+  // rectangle differs from the last one.
   void ClipTo(const view::PixelRect& clip);
-  void ConfineTo(Region region);
 
   XftDraw* Draw() const { return draw_; }
 
  private:
   XftDraw* draw_;
-  Region region_ = nullptr;
   view::PixelRect clip_{0, 0, -1, -1};
 };
 
