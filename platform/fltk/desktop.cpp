@@ -11,8 +11,8 @@
 
 #include "platform/app/app.h"
 #include "platform/fltk/desktop_backend.h"
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/form_view.h"
+#include "platform/fltk/shared_parts.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/fltk/x_errors.h"
 #include "platform/fltk/xft_dpi.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/app/app.h"
-#include "platform/fltk/font_faces.h"
+#include "platform/fltk/shared_parts.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/forms/display_scale.h"
 

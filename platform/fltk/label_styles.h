@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fltk/font_faces.h"
+#include "platform/fltk/shared_parts.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/forms/display_scale.h"
 #include "platform/forms/label.h"

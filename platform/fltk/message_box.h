@@ -2,7 +2,7 @@
 // per-character fallback faces, so Japanese messages show in a face that has their characters.
 #pragma once
 
-#include "platform/fltk/font_faces.h"
+#include "platform/fltk/shared_parts.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/forms/display_scale.h"
 #include "platform/text/text.h"

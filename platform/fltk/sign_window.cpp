@@ -8,8 +8,7 @@
 #include <algorithm>
 
 #include "platform/app/app.h"
-#include "platform/fltk/gif_decoder.h"
-#include "platform/fltk/ico_decoder.h"
+#include "platform/fltk/shared_parts.h"
 #include "platform/fltk/xsettings.h"
 #include "platform/text/text.h"
 

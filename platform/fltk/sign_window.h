@@ -9,9 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/fltk/double_clicks.h"
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/label_styles.h"
+#include "platform/fltk/shared_parts.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/fltk/window_buffers.h"
 #include "platform/forms/display_scale.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/fltk/font_faces.h"
+#include "platform/fltk/shared_parts.h"
 #include "platform/fltk/text_canvas.h"
 #include "platform/view/pixel_rect.h"
 #include "platform/view/text_layout.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/fltk/rgb_image.h"
+#include "platform/fltk/shared_parts.h"
 #include "platform/fltk/text_canvas.h"
 #include "platform/view/pixel_rect.h"
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/fltk/double_clicks.h"
+#include "platform/fltk/shared_parts.h"
 
 namespace platform::x11 {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/text/text.h"
 #include "tests/view/toolkit_display.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "sign/layout.h"
 #include "tests/view/toolkit_display.h"
