@@ -11,11 +11,11 @@
 
 #include "platform/app/app.h"
 #include "platform/fltk/desktop_backend.h"
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/form_view.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/fltk/x_errors.h"
 #include "platform/fltk/xft_dpi.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/view/paint_log.h"
 
@@ -57,7 +57,7 @@ int RunOnDesktop(Form& form) {
   OpenToolkitDisplay(display);
 
   const DisplayScale scale(x11::ReadXftDpi(display).value_or(DisplayScale::kDefaultDpi));
-  x11::FontFaces faces;
+  fonts::FontFaces faces;
   x11::TextPainter painter(faces);
   view::PaintLog paint_log;
   x11::DesktopBackend backend(scale, faces, painter);

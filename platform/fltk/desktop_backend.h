@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "platform/app/app.h"
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 
 namespace platform::x11 {
 
 class DesktopBackend : public AppBackend {
  public:
-  DesktopBackend(const DisplayScale& scale, FontFaces& faces, TextPainter& painter)
+  DesktopBackend(const DisplayScale& scale, fonts::FontFaces& faces, TextPainter& painter)
       : scale_(scale), faces_(faces), painter_(painter) {}
 
   void DoEvents() override;
@@ -27,7 +27,7 @@ class DesktopBackend : public AppBackend {
 
  private:
   const DisplayScale& scale_;
-  FontFaces& faces_;
+  fonts::FontFaces& faces_;
   TextPainter& painter_;
   std::function<void()> before_box_;
 };

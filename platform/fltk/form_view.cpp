@@ -23,8 +23,8 @@ std::int64_t MonotonicNs() {
 
 }  // namespace
 
-FormView::FormView(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
-                   view::PaintLog& paint_log)
+FormView::FormView(Form& form, const DisplayScale& scale, fonts::FontFaces& faces,
+                   TextPainter& painter, view::PaintLog& paint_log)
     : form_(form),
       paint_log_(paint_log),
       window_(form, scale, faces, painter, paint_log),

@@ -18,7 +18,7 @@ namespace platform::x11 {
 class FormView final : public FormObserver, private view::TimerDriver {
  public:
   // Attaches to `form`, its labels and its timers; timers that already run start ticking.
-  FormView(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
+  FormView(Form& form, const DisplayScale& scale, fonts::FontFaces& faces, TextPainter& painter,
            view::PaintLog& paint_log);
   ~FormView() override;
   FormView(const FormView&) = delete;

@@ -9,7 +9,7 @@ namespace {
 // Measures a label's text with the painter's layout, in the label's face.
 class PainterMeasurer final : public view::LabelMeasurer {
  public:
-  PainterMeasurer(TextPainter& painter, FaceId face) : painter_(painter), face_(face) {}
+  PainterMeasurer(TextPainter& painter, fonts::FaceId face) : painter_(painter), face_(face) {}
   view::PixelSize Measure(std::u16string_view text, int pixels, int width) override {
     const view::PixelRect taken = painter_.Measure(text, face_, pixels, width, LongWords::kKeep);
     return view::PixelSize{taken.w, taken.h};
@@ -17,12 +17,12 @@ class PainterMeasurer final : public view::LabelMeasurer {
 
  private:
   TextPainter& painter_;
-  FaceId face_;
+  fonts::FaceId face_;
 };
 
 }  // namespace
 
-LabelStyles::LabelStyles(const DisplayScale& scale, FontFaces& faces, TextPainter& painter)
+LabelStyles::LabelStyles(const DisplayScale& scale, fonts::FontFaces& faces, TextPainter& painter)
     : scale_(scale), faces_(faces), painter_(painter) {}
 
 const LabelStyles::Style& LabelStyles::StyleOf(const Label& label) {

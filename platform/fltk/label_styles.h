@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/forms/label.h"
 #include "platform/view/pixel_rect.h"
@@ -16,9 +16,9 @@ namespace platform::x11 {
 
 class LabelStyles {
  public:
-  LabelStyles(const DisplayScale& scale, FontFaces& faces, TextPainter& painter);
+  LabelStyles(const DisplayScale& scale, fonts::FontFaces& faces, TextPainter& painter);
 
-  FaceId Face(const Label& label) { return StyleOf(label).face; }
+  fonts::FaceId Face(const Label& label) { return StyleOf(label).face; }
   // The size in pixels that the label's present text is drawn at in `box`, the label's box.
   int Pixels(const Label& label, const view::PixelRect& box);
   // The label's own size in pixels.
@@ -26,13 +26,13 @@ class LabelStyles {
 
  private:
   struct Style {
-    FaceId face = 0;
+    fonts::FaceId face = 0;
     int pixels = 0;
   };
   const Style& StyleOf(const Label& label);
 
   const DisplayScale& scale_;
-  FontFaces& faces_;
+  fonts::FontFaces& faces_;
   TextPainter& painter_;
   std::vector<std::pair<const Label*, Style>> styles_;
 };

@@ -73,7 +73,7 @@ class IconView : public Fl_Widget {
 
 class TextView : public Fl_Widget {
  public:
-  TextView(int x, int y, int w, int h, const Text& text, FaceId face, int pixels,
+  TextView(int x, int y, int w, int h, const Text& text, fonts::FaceId face, int pixels,
            TextPainter& painter)
       : Fl_Widget(x, y, w, h), text_(text), face_(face), pixels_(pixels), painter_(painter) {}
 
@@ -89,7 +89,7 @@ class TextView : public Fl_Widget {
 
  private:
   const Text& text_;
-  FaceId face_;
+  fonts::FaceId face_;
   int pixels_;
   TextPainter& painter_;
 };
@@ -100,7 +100,7 @@ void HideSelf(Fl_Widget* widget, void*) { widget->hide(); }
 }  // namespace
 
 int RunMessageBox(const Text& prompt, int style, const Text& title, const DisplayScale& scale,
-                  FontFaces& faces, TextPainter& painter) {
+                  fonts::FontFaces& faces, TextPainter& painter) {
   // Sizes of the box at 96 DPI, scaled to the display.
   const auto px = [&scale](double pixels_at_96) {
     return static_cast<int>(std::lround(pixels_at_96 * scale.Dpi() / DisplayScale::kDefaultDpi));
@@ -110,7 +110,7 @@ int RunMessageBox(const Text& prompt, int style, const Text& title, const Displa
   const int button_w = px(88);
   const int button_h = px(26);
   const int text_pixels = scale.FontPixels(9);
-  const FaceId face = faces.InterfaceFace();
+  const fonts::FaceId face = faces.InterfaceFace();
 
   const IconKind kind = IconOf(style);
   const int icon_size = kind == IconKind::kNone ? 0 : px(32);

@@ -2,8 +2,8 @@
 // per-character fallback faces, so Japanese messages show in a face that has their characters.
 #pragma once
 
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/text/text.h"
 
@@ -14,6 +14,6 @@ namespace platform::x11 {
 // held back. Style 16 shows the stop icon, 32 a question mark, 48 an exclamation mark and 64
 // an information mark; the box always has the one OK button.
 int RunMessageBox(const Text& prompt, int style, const Text& title, const DisplayScale& scale,
-                  FontFaces& faces, TextPainter& painter);
+                  fonts::FontFaces& faces, TextPainter& painter);
 
 }  // namespace platform::x11

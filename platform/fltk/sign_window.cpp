@@ -8,9 +8,11 @@
 #include <algorithm>
 
 #include "platform/app/app.h"
-#include "platform/fltk/gif_decoder.h"
-#include "platform/fltk/ico_decoder.h"
 #include "platform/fltk/xsettings.h"
+#include "platform/fonts/font_faces.h"
+#include "platform/picture/gif_decoder.h"
+#include "platform/picture/ico_decoder.h"
+#include "platform/picture/rgb_image.h"
 #include "platform/text/text.h"
 
 namespace platform::x11 {
@@ -59,7 +61,7 @@ constexpr double kPlaceCheckSeconds = 0.2;
 
 }  // namespace
 
-SignWindow::SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces,
+SignWindow::SignWindow(Form& form, const DisplayScale& scale, fonts::FontFaces& faces,
                        TextPainter& painter, view::PaintLog& paint_log)
     : Fl_Window(0, 0, 1, 1),
       form_(form),
@@ -202,13 +204,13 @@ void SignWindow::TakePicture(std::span<const std::uint8_t> gif) {
   if (!buffers_) buffers_ = std::make_unique<WindowBuffers>();
   // Decoded here rather than at the first paint, so that a damaged picture is reported by the
   // handler that showed the form.
-  buffers_->SetPicture(gif.empty() ? RgbImage{} : DecodeGif(gif));
+  buffers_->SetPicture(gif.empty() ? picture::RgbImage{} : picture::DecodeGif(gif));
 }
 
 void SignWindow::TakeIcon(std::span<const std::uint8_t> ico) {
   if (ico.data() == icon_source_) return;
   icon_source_ = ico.data();
-  const RgbImage pixels = DecodeIco(ico);
+  const picture::RgbImage pixels = picture::DecodeIco(ico);
   if (pixels.Empty()) return;
   // The window copies the icon, so the image may go when this returns.
   const Fl_RGB_Image image(pixels.pixels.data(), pixels.width, pixels.height, 3);

@@ -9,14 +9,14 @@
 #include <span>
 #include <vector>
 
-#include "platform/fltk/double_clicks.h"
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/label_styles.h"
 #include "platform/fltk/text_painter.h"
 #include "platform/fltk/window_buffers.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
+#include "platform/view/double_clicks.h"
 #include "platform/view/form_pixels.h"
 #include "platform/view/map_hold.h"
 #include "platform/view/paint_log.h"
@@ -26,7 +26,7 @@ namespace platform::x11 {
 
 class SignWindow : public Fl_Window {
  public:
-  SignWindow(Form& form, const DisplayScale& scale, FontFaces& faces, TextPainter& painter,
+  SignWindow(Form& form, const DisplayScale& scale, fonts::FontFaces& faces, TextPainter& painter,
              view::PaintLog& paint_log);
   ~SignWindow() override;
 
@@ -83,7 +83,7 @@ class SignWindow : public Fl_Window {
   LabelStyles styles_;
   view::PaintLog& paint_log_;
   MouseRouter router_;
-  DoubleClicks double_clicks_;
+  view::DoubleClicks double_clicks_;
 
   const std::uint8_t* picture_source_ = nullptr;
   std::unique_ptr<WindowBuffers> buffers_;  // made with the first picture or paint

@@ -20,7 +20,9 @@ class PainterMetrics : public view::TextMetrics {
  public:
   PainterMetrics(TextPainter& painter, int pixels) : painter_(painter), pixels_(pixels) {}
 
-  double Width(FaceId face, char32_t c) override { return painter_.CharWidth(face, pixels_, c); }
+  double Width(fonts::FaceId face, char32_t c) override {
+    return painter_.CharWidth(face, pixels_, c);
+  }
 
  private:
   TextPainter& painter_;
@@ -46,7 +48,7 @@ const FcChar32* XftChars(std::u32string_view text) {
 }  // namespace
 
 struct TextPainter::AsciiWidths {
-  FaceId face;
+  fonts::FaceId face;
   int pixels;
   std::array<double, 128> widths;  // negative where not measured yet
 };
@@ -56,7 +58,7 @@ struct TextPainter::Colour {
   XftColor xft;
 };
 
-TextPainter::TextPainter(FontFaces& faces) : faces_(faces), display_(fl_display) {}
+TextPainter::TextPainter(fonts::FontFaces& faces) : faces_(faces), display_(fl_display) {}
 
 TextPainter::~TextPainter() {
   for (Colour& colour : colours_) {
@@ -67,13 +69,13 @@ TextPainter::~TextPainter() {
   }
 }
 
-XftFont* TextPainter::FontFor(FaceId face, int pixels) {
+XftFont* TextPainter::FontFor(fonts::FaceId face, int pixels) {
   for (const OpenFont& open : fonts_) {
     if (open.face == face && open.pixels == pixels) return open.font;
   }
   // Asked the way the toolkit asks for its own fonts, so that the dialogs' buttons and the
   // texts drawn here agree: family, bold or medium weight, upright, size in pixels.
-  const FontFace& wanted = faces_.Face(face);
+  const fonts::FontFace& wanted = faces_.Face(face);
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, wanted.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
@@ -104,7 +106,7 @@ const TextPainter::Colour& TextPainter::ColourFor(Fl_Color colour) {
   return colours_.back();
 }
 
-double TextPainter::MeasureRun(FaceId face, int pixels, std::u32string_view text) {
+double TextPainter::MeasureRun(fonts::FaceId face, int pixels, std::u32string_view text) {
   XftFont* font = FontFor(face, pixels);
   if (font == nullptr || text.empty()) return 0;
   XGlyphInfo extents{};
@@ -112,7 +114,7 @@ double TextPainter::MeasureRun(FaceId face, int pixels, std::u32string_view text
   return extents.xOff;
 }
 
-double TextPainter::CharWidth(FaceId face, int pixels, char32_t c) {
+double TextPainter::CharWidth(fonts::FaceId face, int pixels, char32_t c) {
   if (c < 128) {
     auto table =
         std::find_if(ascii_widths_.begin(), ascii_widths_.end(),
@@ -137,20 +139,20 @@ double TextPainter::CharWidth(FaceId face, int pixels, char32_t c) {
   return width;
 }
 
-int TextPainter::LineHeight(FaceId face, int pixels) {
+int TextPainter::LineHeight(fonts::FaceId face, int pixels) {
   const XftFont* font = FontFor(face, pixels);
   return font != nullptr ? font->ascent + font->descent : pixels;
 }
 
-const TextLayout& TextPainter::LayOut(std::u16string_view text, FaceId face, int pixels, int width,
-                                      LongWords long_words) {
+const TextLayout& TextPainter::LayOut(std::u16string_view text, fonts::FaceId face, int pixels,
+                                      int width, LongWords long_words) {
   PainterMetrics metrics(*this, pixels);
   const view::FaceChooser face_for = [this, face](char32_t c) { return faces_.FaceFor(face, c); };
   LayOutText(text, width, face_for, metrics, long_words, layout_);
   return layout_;
 }
 
-void TextPainter::Draw(TextCanvas& canvas, std::u16string_view text, FaceId face, int pixels,
+void TextPainter::Draw(TextCanvas& canvas, std::u16string_view text, fonts::FaceId face, int pixels,
                        const view::PixelRect& box, const view::PixelRect& clip, Fl_Color colour,
                        LongWords long_words) {
   const view::PixelRect visible = Intersection(box, clip);
@@ -178,8 +180,8 @@ void TextPainter::Draw(TextCanvas& canvas, std::u16string_view text, FaceId face
   }
 }
 
-view::PixelRect TextPainter::Measure(std::u16string_view text, FaceId face, int pixels, int width,
-                                     LongWords long_words) {
+view::PixelRect TextPainter::Measure(std::u16string_view text, fonts::FaceId face, int pixels,
+                                     int width, LongWords long_words) {
   const TextLayout& layout = LayOut(text, face, pixels, width, long_words);
   double widest = 0;
   for (const view::TextLine& line : layout.Lines()) widest = std::max(widest, line.width);

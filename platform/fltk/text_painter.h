@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_canvas.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/view/pixel_rect.h"
 #include "platform/view/text_layout.h"
 
@@ -27,7 +27,7 @@ class TextPainter {
  public:
   // Needs the toolkit's display open, for as long as the painter lives; it closes the fonts
   // it opened when it goes.
-  explicit TextPainter(FontFaces& faces);
+  explicit TextPainter(fonts::FontFaces& faces);
   ~TextPainter();
   TextPainter(const TextPainter&) = delete;
   TextPainter& operator=(const TextPainter&) = delete;
@@ -35,40 +35,40 @@ class TextPainter {
   // Draws `text` left-aligned from the box's top-left corner, broken at blanks and cut off at
   // the box, in `face` at `pixels` size. Only the letters are drawn, and only inside `clip`:
   // the caller has repainted what lies under that part and nothing else.
-  void Draw(TextCanvas& canvas, std::u16string_view text, FaceId face, int pixels,
+  void Draw(TextCanvas& canvas, std::u16string_view text, fonts::FaceId face, int pixels,
             const view::PixelRect& box, const view::PixelRect& clip, Fl_Color colour,
             LongWords long_words);
 
   // The width and height that `text` takes when laid out no wider than `width`.
-  view::PixelRect Measure(std::u16string_view text, FaceId face, int pixels, int width,
+  view::PixelRect Measure(std::u16string_view text, fonts::FaceId face, int pixels, int width,
                           LongWords long_words);
 
   // The height of one line of `face`.
-  int LineHeight(FaceId face, int pixels);
+  int LineHeight(fonts::FaceId face, int pixels);
 
   // The advance of the character `c` in `face` at `pixels` size, as Xft places it; measured
   // once and remembered.
-  double CharWidth(FaceId face, int pixels, char32_t c);
+  double CharWidth(fonts::FaceId face, int pixels, char32_t c);
 
   // The advance of a whole text drawn in one face: what the layout's sums must agree with.
-  double MeasureRun(FaceId face, int pixels, std::u32string_view text);
+  double MeasureRun(fonts::FaceId face, int pixels, std::u32string_view text);
 
  private:
   struct OpenFont {
-    FaceId face;
+    fonts::FaceId face;
     int pixels;
     XftFont* font;
   };
   struct Colour;
 
   // The face at that size, opened on first use; null where Xft has no font at all.
-  XftFont* FontFor(FaceId face, int pixels);
+  XftFont* FontFor(fonts::FaceId face, int pixels);
   const Colour& ColourFor(Fl_Color colour);
   // Lays `text` out into layout_, which is reused from one call to the next.
-  const TextLayout& LayOut(std::u16string_view text, FaceId face, int pixels, int width,
+  const TextLayout& LayOut(std::u16string_view text, fonts::FaceId face, int pixels, int width,
                            LongWords long_words);
 
-  FontFaces& faces_;
+  fonts::FontFaces& faces_;
   Display* display_;
   std::vector<OpenFont> fonts_;
   std::vector<Colour> colours_;

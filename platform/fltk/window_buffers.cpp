@@ -29,7 +29,7 @@ WindowBuffers::~WindowBuffers() {
   XFreeGC(display_, gc_);
 }
 
-void WindowBuffers::SetPicture(const RgbImage& picture) {
+void WindowBuffers::SetPicture(const picture::RgbImage& picture) {
   if (picture_ != 0) XFreePixmap(display_, picture_);
   picture_ = 0;
   picture_box_ = {};

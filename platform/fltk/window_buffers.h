@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "platform/fltk/rgb_image.h"
 #include "platform/fltk/text_canvas.h"
+#include "platform/picture/rgb_image.h"
 #include "platform/view/pixel_rect.h"
 
 namespace platform::x11 {
@@ -22,7 +22,7 @@ class WindowBuffers {
   WindowBuffers& operator=(const WindowBuffers&) = delete;
 
   // Keeps `picture` on the server; the pixels are not needed afterwards.
-  void SetPicture(const RgbImage& picture);
+  void SetPicture(const picture::RgbImage& picture);
 
   // Makes the back buffer `width` x `height` pixels. True when it was made anew, so that its
   // content is undefined until the whole of it is painted.

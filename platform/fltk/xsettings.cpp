@@ -91,8 +91,8 @@ std::optional<std::int32_t> XSettingsInteger(std::span<const unsigned char> byte
   return std::nullopt;
 }
 
-DoubleClickRule ReadDoubleClickRule(Display* display, int screen) {
-  DoubleClickRule rule;
+view::DoubleClickRule ReadDoubleClickRule(Display* display, int screen) {
+  view::DoubleClickRule rule;
   const std::string selection = "_XSETTINGS_S" + std::to_string(screen);
   const Window owner = XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False));
   if (owner == None) return rule;

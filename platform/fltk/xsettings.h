@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/fltk/double_clicks.h"
+#include "platform/view/double_clicks.h"
 
 namespace platform::x11 {
 
@@ -21,6 +21,6 @@ std::optional<std::int32_t> XSettingsInteger(std::span<const unsigned char> byte
 
 // The desktop's double-click time and distance (Net/DoubleClickTime, Net/DoubleClickDistance);
 // where no settings manager runs or a value is missing or absurd, the usual 500 ms and 4 pixels.
-DoubleClickRule ReadDoubleClickRule(Display* display, int screen);
+view::DoubleClickRule ReadDoubleClickRule(Display* display, int screen);
 
 }  // namespace platform::x11

@@ -49,8 +49,8 @@ std::optional<int> KdeDoubleClickInterval(std::string_view kdeglobals) {
   return interval;
 }
 
-x11::DoubleClickRule ReadDesktopDoubleClickRule() {
-  x11::DoubleClickRule rule;
+view::DoubleClickRule ReadDesktopDoubleClickRule() {
+  view::DoubleClickRule rule;
   const std::string folder = ConfigFolder();
   if (folder.empty()) return rule;
   std::ifstream file(folder + "/kdeglobals");

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/fltk/double_clicks.h"
+#include "platform/view/double_clicks.h"
 
 namespace platform::wayland {
 
@@ -15,6 +15,6 @@ std::optional<int> KdeDoubleClickInterval(std::string_view kdeglobals);
 
 // The rule in force: the usual one, with the time from the user's kdeglobals where it has one
 // ($XDG_CONFIG_HOME, else ~/.config).
-x11::DoubleClickRule ReadDesktopDoubleClickRule();
+view::DoubleClickRule ReadDesktopDoubleClickRule();
 
 }  // namespace platform::wayland

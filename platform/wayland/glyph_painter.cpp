@@ -26,7 +26,7 @@ class PainterMetrics : public view::TextMetrics {
 
 // The font file of a face, asked for the way the X11 view asks: family, bold or medium weight,
 // upright, at the size in pixels.
-FT_Face OpenFontFile(FT_Library library, const x11::FontFace& wanted, int pixels) {
+FT_Face OpenFontFile(FT_Library library, const fonts::FontFace& wanted, int pixels) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, wanted.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
@@ -57,7 +57,7 @@ FT_Face OpenFontFile(FT_Library library, const x11::FontFace& wanted, int pixels
 
 }  // namespace
 
-GlyphPainter::GlyphPainter(x11::FontFaces& faces) : faces_(faces) {
+GlyphPainter::GlyphPainter(fonts::FontFaces& faces) : faces_(faces) {
   if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
 }
 

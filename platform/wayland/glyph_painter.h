@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/fltk/font_faces.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/view/text_layout.h"
 #include "platform/wayland/pixel_view.h"
 
@@ -20,7 +20,7 @@ namespace platform::wayland {
 
 class GlyphPainter {
  public:
-  explicit GlyphPainter(x11::FontFaces& faces);
+  explicit GlyphPainter(fonts::FontFaces& faces);
   ~GlyphPainter();
   GlyphPainter(const GlyphPainter&) = delete;
   GlyphPainter& operator=(const GlyphPainter&) = delete;
@@ -58,7 +58,7 @@ class GlyphPainter {
   const view::TextLayout& LayOut(std::u16string_view text, view::FaceId face, int pixels, int width,
                                  view::LongWords long_words);
 
-  x11::FontFaces& faces_;
+  fonts::FontFaces& faces_;
   FT_Library library_ = nullptr;
   std::vector<std::unique_ptr<OpenFace>> open_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;

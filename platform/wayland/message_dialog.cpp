@@ -57,7 +57,7 @@ void DrawStopIcon(const PixelView& target, int x, int y, int size) {
 
 class MessageDialog final : public InputTarget {
  public:
-  MessageDialog(WaylandGlobals& globals, x11::FontFaces& faces, GlyphPainter& painter,
+  MessageDialog(WaylandGlobals& globals, fonts::FontFaces& faces, GlyphPainter& painter,
                 const Text& prompt, int style, const Text& title)
       : globals_(globals),
         painter_(painter),
@@ -200,7 +200,7 @@ class MessageDialog final : public InputTarget {
 
 }  // namespace
 
-int RunMessageDialog(WaylandGlobals& globals, x11::FontFaces& faces, GlyphPainter& painter,
+int RunMessageDialog(WaylandGlobals& globals, fonts::FontFaces& faces, GlyphPainter& painter,
                      const Text& prompt, int style, const Text& title) {
   if (globals.WmBase() != nullptr) {
     MessageDialog dialog(globals, faces, painter, prompt, style, title);

@@ -2,7 +2,7 @@
 // button, which Enter and Escape press too.
 #pragma once
 
-#include "platform/fltk/font_faces.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/text/text.h"
 #include "platform/wayland/glyph_painter.h"
 #include "platform/wayland/wayland_globals.h"
@@ -10,7 +10,7 @@
 namespace platform::wayland {
 
 // Shows the box and waits until the user closes it; returns kMsgBoxOk.
-int RunMessageDialog(WaylandGlobals& globals, x11::FontFaces& faces, GlyphPainter& painter,
+int RunMessageDialog(WaylandGlobals& globals, fonts::FontFaces& faces, GlyphPainter& painter,
                      const Text& prompt, int style, const Text& title);
 
 }  // namespace platform::wayland

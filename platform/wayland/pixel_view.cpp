@@ -24,7 +24,8 @@ void PixelView::Fill(const PixelRect& area, std::uint32_t colour) const {
   for (int y = box.y; y < box.y + box.h; ++y) std::fill_n(Row(y) + box.x, box.w, colour);
 }
 
-void PixelView::DrawImage(const x11::RgbImage& image, double factor, const PixelRect& clip) const {
+void PixelView::DrawImage(const picture::RgbImage& image, double factor,
+                          const PixelRect& clip) const {
   if (image.Empty() || factor <= 0) return;
   const PixelRect covered{0, 0, static_cast<int>(image.width * factor),
                           static_cast<int>(image.height * factor)};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/fltk/rgb_image.h"
+#include "platform/picture/rgb_image.h"
 #include "platform/view/pixel_rect.h"
 
 namespace platform::wayland {
@@ -25,7 +25,7 @@ class PixelView {
 
   void Fill(const PixelRect& area, std::uint32_t colour) const;
   // Draws `image` scaled by `factor` (nearest pixel) from the top-left corner, inside `clip`.
-  void DrawImage(const x11::RgbImage& image, double factor, const PixelRect& clip) const;
+  void DrawImage(const picture::RgbImage& image, double factor, const PixelRect& clip) const;
   // Blends `colour` through an 8-bit coverage bitmap placed at (x, y), inside `clip`.
   void Blend(std::span<const std::uint8_t> coverage, int width, int height, int pitch, int x, int y,
              std::uint32_t colour, const PixelRect& clip) const;

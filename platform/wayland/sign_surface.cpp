@@ -8,8 +8,8 @@
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/app/app.h"
-#include "platform/fltk/gif_decoder.h"
 #include "platform/forms/display_scale.h"
+#include "platform/picture/gif_decoder.h"
 #include "platform/text/text.h"
 #include "platform/view/label_fit.h"
 #include "platform/wayland/double_click_setting.h"
@@ -91,7 +91,7 @@ struct SignSurface::Listeners {
   static constexpr wp_fractional_scale_v1_listener kFractional{.preferred_scale = PreferredScale};
 };
 
-SignSurface::SignSurface(WaylandGlobals& globals, Form& form, x11::FontFaces& faces,
+SignSurface::SignSurface(WaylandGlobals& globals, Form& form, fonts::FontFaces& faces,
                          GlyphPainter& painter, view::PaintLog& paint_log)
     : globals_(globals),
       form_(form),
@@ -110,7 +110,7 @@ void SignSurface::ShowForm() {
     picture_source_ = gif.data();
     // Decoded here rather than at the first paint, so that a damaged picture is reported by
     // the handler that showed the form.
-    picture_ = gif.empty() ? x11::RgbImage{} : x11::DecodeGif(gif);
+    picture_ = gif.empty() ? picture::RgbImage{} : picture::DecodeGif(gif);
     repaint_all_ = true;
   }
 }

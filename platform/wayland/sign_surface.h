@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fltk/double_clicks.h"
-#include "platform/fltk/font_faces.h"
-#include "platform/fltk/rgb_image.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
+#include "platform/picture/rgb_image.h"
+#include "platform/view/double_clicks.h"
 #include "platform/view/paint_log.h"
 #include "platform/wayland/glyph_painter.h"
 #include "platform/wayland/layer_place.h"
@@ -30,7 +30,7 @@ namespace platform::wayland {
 
 class SignSurface final : public InputTarget {
  public:
-  SignSurface(WaylandGlobals& globals, Form& form, x11::FontFaces& faces, GlyphPainter& painter,
+  SignSurface(WaylandGlobals& globals, Form& form, fonts::FontFaces& faces, GlyphPainter& painter,
               view::PaintLog& paint_log);
   ~SignSurface() override;
   SignSurface(const SignSurface&) = delete;
@@ -83,11 +83,11 @@ class SignSurface final : public InputTarget {
 
   WaylandGlobals& globals_;
   Form& form_;
-  x11::FontFaces& faces_;
+  fonts::FontFaces& faces_;
   GlyphPainter& painter_;
   view::PaintLog& paint_log_;
   MouseRouter router_;
-  x11::DoubleClicks double_clicks_;
+  view::DoubleClicks double_clicks_;
   ShmBuffers buffers_;
 
   bool wanted_ = false;  // the form was shown
@@ -104,7 +104,7 @@ class SignSurface final : public InputTarget {
   LayerPlace place_;
 
   const std::uint8_t* picture_source_ = nullptr;
-  x11::RgbImage picture_;
+  picture::RgbImage picture_;
   // The whole sign in buffer pixels, from which the shared buffers are brought up to date.
   std::vector<std::uint32_t> canvas_pixels_;
   PixelView canvas_;

@@ -10,7 +10,7 @@ namespace platform::wayland {
 
 class WaylandBackend final : public AppBackend {
  public:
-  WaylandBackend(WaylandGlobals& globals, x11::FontFaces& faces, GlyphPainter& painter)
+  WaylandBackend(WaylandGlobals& globals, fonts::FontFaces& faces, GlyphPainter& painter)
       : globals_(globals), faces_(faces), painter_(painter) {}
 
   void SetView(WaylandView* view) { view_ = view; }
@@ -22,7 +22,7 @@ class WaylandBackend final : public AppBackend {
 
  private:
   WaylandGlobals& globals_;
-  x11::FontFaces& faces_;
+  fonts::FontFaces& faces_;
   GlyphPainter& painter_;
   WaylandView* view_ = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "platform/wayland/wayland_desktop.h"
 
 #include "platform/app/app.h"
-#include "platform/fltk/font_faces.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/view/paint_log.h"
 #include "platform/wayland/glyph_painter.h"
 #include "platform/wayland/wayland_backend.h"
@@ -10,7 +10,7 @@
 namespace platform::wayland {
 
 int RunOnWayland(WaylandGlobals& globals, Form& form) {
-  x11::FontFaces faces;
+  fonts::FontFaces faces;
   GlyphPainter painter(faces);
   view::PaintLog paint_log;
   WaylandBackend backend(globals, faces, painter);

@@ -12,7 +12,7 @@
 
 namespace platform::wayland {
 
-WaylandView::WaylandView(WaylandGlobals& globals, Form& form, x11::FontFaces& faces,
+WaylandView::WaylandView(WaylandGlobals& globals, Form& form, fonts::FontFaces& faces,
                          GlyphPainter& painter, view::PaintLog& paint_log)
     : globals_(globals),
       form_(form),

@@ -16,7 +16,7 @@ namespace platform::wayland {
 class WaylandView final : public FormObserver, private view::TimerDriver {
  public:
   // Attaches to `form`, its labels and its timers; timers that already run start ticking.
-  WaylandView(WaylandGlobals& globals, Form& form, x11::FontFaces& faces, GlyphPainter& painter,
+  WaylandView(WaylandGlobals& globals, Form& form, fonts::FontFaces& faces, GlyphPainter& painter,
               view::PaintLog& paint_log);
   ~WaylandView() override;
   WaylandView(const WaylandView&) = delete;

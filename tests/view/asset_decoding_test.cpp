@@ -7,10 +7,10 @@
 
 #include "assets/sign_assets.h"
 #include "platform/app/app.h"
-#include "platform/fltk/gif_decoder.h"
-#include "platform/fltk/ico_decoder.h"
+#include "platform/picture/gif_decoder.h"
+#include "platform/picture/ico_decoder.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 namespace {
 
 struct Colour {
@@ -191,4 +191,4 @@ TEST(IcoDecoderTest, DamagedBytesGiveNoIcon) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform::picture

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/label_styles.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/forms/label.h"
 #include "platform/view/form_pixels.h"
@@ -42,7 +42,7 @@ struct LocaleCase {
 // the display has closed.
 struct SharedDisplay {
   const view_test::ToolkitDisplay display;
-  FontFaces faces;
+  fonts::FontFaces faces;
   TextPainter painter{faces};
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/fltk/form_view.h"
+#include "platform/fonts/font_faces.h"
 #include "tests/view/toolkit_display.h"
 
 namespace platform::x11 {
@@ -40,7 +41,7 @@ void Settle() {
 TEST(DesktopMovesTest, OwnMovesKeepTheirTwipsAndAnotherProgramsMoveIsRecorded) {
   const view_test::ToolkitDisplay display;
   ASSERT_TRUE(display.Open());
-  FontFaces faces;
+  fonts::FontFaces faces;
   TextPainter painter(faces);
   view::PaintLog paint_log;
   const DisplayScale scale;

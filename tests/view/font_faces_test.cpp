@@ -1,10 +1,10 @@
 // The faces chosen with fontconfig. They rely on the fonts that setup installs: Roboto
 // Condensed (fonts-roboto-unhinted) and a Japanese face (fonts-noto-cjk).
-#include "platform/fltk/font_faces.h"
+#include "platform/fonts/font_faces.h"
 
 #include <gtest/gtest.h>
 
-namespace platform::x11 {
+namespace platform::fonts {
 namespace {
 
 TEST(FontFacesTest, AFamilyThatExistsIsTakenWhateverTheCaseOfItsName) {
@@ -58,4 +58,4 @@ TEST(FontFacesTest, ACharacterNoFaceHasStaysInTheLabelsFace) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform::fonts

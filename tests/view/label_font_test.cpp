@@ -2,8 +2,8 @@
 // GoogleTest comes before the X headers, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "tests/view/toolkit_display.h"
 
@@ -13,10 +13,10 @@ namespace {
 TEST(LabelFontTest, TheWidestTimeFitsTheTimeLabelAtItsSize) {
   const view_test::ToolkitDisplay display;
   ASSERT_TRUE(display.Open());
-  FontFaces faces;
+  fonts::FontFaces faces;
   TextPainter painter(faces);
   const DisplayScale scale;
-  const FaceId face = faces.LabelFace("Impact");
+  const fonts::FaceId face = faces.LabelFace("Impact");
   // The time label is 217 pixels wide and its font 44.25 points.
   const view::PixelRect size =
       painter.Measure(u"23:59:59", face, scale.FontPixels(44.25), 10000, LongWords::kKeep);

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/text/text.h"
 #include "tests/view/toolkit_display.h"
@@ -21,11 +21,11 @@ namespace {
 TEST(TextMetricsTest, XftMeasuresATextAsTheSumOfItsCharacters) {
   const view_test::ToolkitDisplay display;
   ASSERT_TRUE(display.Open());
-  FontFaces faces;
+  fonts::FontFaces faces;
   TextPainter painter(faces);
   const DisplayScale scale;
   const struct {
-    FaceId face;
+    fonts::FaceId face;
     int pixels;
   } styles[] = {{faces.LabelFace("Impact"), scale.FontPixels(44.25)},
                 {faces.InterfaceFace(), scale.FontPixels(9)}};

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "platform/fltk/font_faces.h"
 #include "platform/fltk/text_painter.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "sign/layout.h"
 #include "tests/view/toolkit_display.h"
@@ -37,10 +37,10 @@ class JapaneseClockTexts : public ::testing::Test {
   int LineHeight(float points) { return painter_.LineHeight(face_, scale_.FontPixels(points)); }
 
   const view_test::ToolkitDisplay display_;
-  FontFaces faces_;
+  fonts::FontFaces faces_;
   TextPainter painter_{faces_};
   const DisplayScale scale_;
-  const FaceId face_ = faces_.LabelFace("Impact");
+  const fonts::FaceId face_ = faces_.LabelFace("Impact");
 };
 
 TEST_F(JapaneseClockTexts, EveryTimeOfDayFitsTheTimeLabelWithItsSeconds) {

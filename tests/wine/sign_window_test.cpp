@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "assets/sign_assets.h"
-#include "platform/fltk/gif_decoder.h"
+#include "platform/picture/gif_decoder.h"
 #include "tests/e2e/sign_geometry.h"
 #include "tests/wine/wine_test.h"
 
@@ -58,7 +58,7 @@ TEST_F(SignWindowTest, ComesUpInPlaceWithoutTaskBarEntryShowingPictureAndLabels)
   // Outside the label boxes the window shows the picture 1:1 from its corner, pixel for pixel
   // as the picture's own colours.
   const harness::Screenshot shot = Shot();
-  const platform::x11::RgbImage picture = platform::x11::DecodeGif(assets::SignPicture());
+  const platform::picture::RgbImage picture = platform::picture::DecodeGif(assets::SignPicture());
   ASSERT_GE(picture.width, kSize);
   ASSERT_GE(picture.height, kSize);
   int differing = 0;

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "assets/sign_assets.h"
-#include "platform/fltk/gif_decoder.h"
+#include "platform/picture/gif_decoder.h"
 #include "tests/e2e/sign_geometry.h"
 #include "tests/harness/process.h"
 #include "tests/wine/wine_test.h"
@@ -124,7 +124,7 @@ TEST_F(WindowsDesktopTest, AtOneHundredFiftyPercentTheWholeSignScalesInProportio
   // picture's pixel at two thirds of their place (a filter blends neighbours, so only near, and
   // not at every edge).
   const harness::Screenshot shot = Shot();
-  const platform::x11::RgbImage picture = platform::x11::DecodeGif(assets::SignPicture());
+  const platform::picture::RgbImage picture = platform::picture::DecodeGif(assets::SignPicture());
   auto picture_at = [&](int x, int y) {
     x = std::min(x, picture.width - 1);
     y = std::min(y, picture.height - 1);

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/fltk/rgb_image.h"
+#include "platform/picture/rgb_image.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 
 // The largest image in `ico` that is an uncompressed 24- or 32-bit bitmap, opaque. An empty
 // image when there is none or the bytes are damaged: the icon is decoration and its absence is
 // not an error.
 RgbImage DecodeIco(std::span<const std::uint8_t> ico);
 
-}  // namespace platform::x11
+}  // namespace platform::picture

@@ -1,9 +1,9 @@
-#include "platform/fltk/ico_decoder.h"
+#include "platform/picture/ico_decoder.h"
 
 #include <cstddef>
 #include <optional>
 
-namespace platform::x11 {
+namespace platform::picture {
 namespace {
 
 class Reader {
@@ -88,4 +88,4 @@ RgbImage DecodeIco(std::span<const std::uint8_t> ico) {
   return best;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::picture

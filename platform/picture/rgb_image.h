@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::x11 {
+namespace platform::picture {
 
 struct RgbImage {
   int width = 0;
@@ -14,4 +14,4 @@ struct RgbImage {
   bool Empty() const { return width <= 0 || height <= 0; }
 };
 
-}  // namespace platform::x11
+}  // namespace platform::picture

@@ -1,11 +1,11 @@
-#include "platform/fltk/font_faces.h"
+#include "platform/fonts/font_faces.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <cstdint>
 #include <stdexcept>
 
-namespace platform::x11 {
+namespace platform::fonts {
 namespace {
 
 const FcChar8* Chars(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
@@ -158,4 +158,4 @@ FaceId FontFaces::ChooseFace(FaceId base, char32_t c) {
 
 const FontFace& FontFaces::Face(FaceId id) const { return faces_.at(id)->face; }
 
-}  // namespace platform::x11
+}  // namespace platform::fonts

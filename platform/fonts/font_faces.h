@@ -16,7 +16,7 @@
 
 typedef struct _FcPattern FcPattern;  // fontconfig's, declared the way its header does
 
-namespace platform::x11 {
+namespace platform::fonts {
 
 using FaceId = view::FaceId;
 
@@ -68,4 +68,4 @@ class FontFaces {
   std::vector<std::array<FaceId, 128>> ascii_chosen_;
 };
 
-}  // namespace platform::x11
+}  // namespace platform::fonts

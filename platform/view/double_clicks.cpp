@@ -1,8 +1,8 @@
-#include "platform/fltk/double_clicks.h"
+#include "platform/view/double_clicks.h"
 
 #include <cstdlib>
 
-namespace platform::x11 {
+namespace platform::view {
 
 bool DoubleClicks::Press(int button, std::uint32_t time, int x, int y,
                          const DoubleClickRule& rule) {
@@ -19,4 +19,4 @@ bool DoubleClicks::Press(int button, std::uint32_t time, int x, int y,
   return pair;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::view

@@ -1,12 +1,12 @@
 // Telling a double-click from two clicks by the desktop's rule: the same button pressed again
-// within the double-click time and distance. FLTK's own count allows a fixed second, far longer
-// than desktops do, so two separate clicks would close the sign.
+// within the double-click time and distance. A toolkit's own count may allow a fixed second, far
+// longer than desktops do, so two separate clicks would close the sign.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-namespace platform::x11 {
+namespace platform::view {
 
 struct DoubleClickRule {
   int time_ms = 500;    // the longest time between the two presses
@@ -30,4 +30,4 @@ class DoubleClicks {
   std::optional<First> first_;
 };
 
-}  // namespace platform::x11
+}  // namespace platform::view

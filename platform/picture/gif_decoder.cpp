@@ -1,4 +1,4 @@
-#include "platform/fltk/gif_decoder.h"
+#include "platform/picture/gif_decoder.h"
 
 #include <gif_lib.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/app/app.h"
 
-namespace platform::x11 {
+namespace platform::picture {
 namespace {
 
 struct MemoryReader {
@@ -87,4 +87,4 @@ RgbImage DecodeGif(std::span<const std::uint8_t> gif, std::uint32_t ground) {
   return image;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::picture
