@@ -38,8 +38,8 @@ const LabelStyles::Style& LabelStyles::StyleOf(const Label& label) {
 int LabelStyles::Pixels(const Label& label, const view::PixelRect& box) {
   const Style& style = StyleOf(label);
   PainterMeasurer measurer(painter_, style.face);
-  return view::LabelFit::Pixels(measurer, label.Caption(), view::PixelSize{box.w, box.h},
-                                style.pixels, scale_.FontPixels(view::LabelFit::kSmallestPoints));
+  return fitted_sizes_.Pixels(&label, measurer, label.Caption(), view::PixelSize{box.w, box.h},
+                              style.pixels, scale_.FontPixels(view::LabelFit::kSmallestPoints));
 }
 
 }  // namespace platform::x11

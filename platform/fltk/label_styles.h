@@ -10,6 +10,7 @@
 #include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/forms/label.h"
+#include "platform/view/label_fit.h"
 #include "platform/view/pixel_rect.h"
 
 namespace platform::x11 {
@@ -35,6 +36,7 @@ class LabelStyles {
   fonts::FontFaces& faces_;
   TextPainter& painter_;
   std::vector<std::pair<const Label*, Style>> styles_;
+  view::LabelFitMemo fitted_sizes_;
 };
 
 }  // namespace platform::x11

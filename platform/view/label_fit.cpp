@@ -47,4 +47,24 @@ int LabelFit::Pixels(LabelMeasurer& measurer, std::u16string_view text, PixelSiz
   return fits;
 }
 
+int LabelFitMemo::Pixels(const void* key, LabelMeasurer& measurer, std::u16string_view text,
+                         PixelSize box, int own_pixels, int floor_pixels) {
+  auto answer = std::find_if(answers_.begin(), answers_.end(),
+                             [key](const Answer& known) { return known.key == key; });
+  if (answer == answers_.end()) {
+    answers_.emplace_back();
+    answer = answers_.end() - 1;
+    answer->key = key;
+  } else if (answer->text == text && answer->box.w == box.w && answer->box.h == box.h &&
+             answer->own_pixels == own_pixels && answer->floor_pixels == floor_pixels) {
+    return answer->pixels;
+  }
+  answer->text.assign(text);
+  answer->box = box;
+  answer->own_pixels = own_pixels;
+  answer->floor_pixels = floor_pixels;
+  answer->pixels = LabelFit::Pixels(measurer, text, box, own_pixels, floor_pixels);
+  return answer->pixels;
+}
+
 }  // namespace platform::view

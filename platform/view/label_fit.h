@@ -7,7 +7,9 @@
 // nothing was cut.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::view {
 
@@ -38,6 +40,28 @@ class LabelFit {
   // `floor_pixels` (never above own_pixels either).
   static int Pixels(LabelMeasurer& measurer, std::u16string_view text, PixelSize box,
                     int own_pixels, int floor_pixels);
+};
+
+// LabelFit's answers, remembered per label. A view repaints a label far more often than its
+// text changes (the bounce moves the labels 50 times a second, the clock's text changes once),
+// and a text that does not fit costs several measures; the answer holds while the label's text,
+// box and sizes stay as they were.
+class LabelFitMemo {
+ public:
+  // LabelFit::Pixels for the label `key`, measured only when something it depends on changed.
+  int Pixels(const void* key, LabelMeasurer& measurer, std::u16string_view text, PixelSize box,
+             int own_pixels, int floor_pixels);
+
+ private:
+  struct Answer {
+    const void* key = nullptr;
+    std::u16string text;
+    PixelSize box;
+    int own_pixels = 0;
+    int floor_pixels = 0;
+    int pixels = 0;
+  };
+  std::vector<Answer> answers_;
 };
 
 }  // namespace platform::view

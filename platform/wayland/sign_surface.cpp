@@ -236,8 +236,8 @@ int SignSurface::Compose(const std::vector<PixelRect>& areas, double dpi) {
       // the other desktops.
       PainterMeasurer measurer(painter_, style.face);
       const int pixels =
-          view::LabelFit::Pixels(measurer, label->Caption(), view::PixelSize{box.w, box.h},
-                                 style.pixels, scale.FontPixels(view::LabelFit::kSmallestPoints));
+          fitted_sizes_.Pixels(label, measurer, label->Caption(), view::PixelSize{box.w, box.h},
+                               style.pixels, scale.FontPixels(view::LabelFit::kSmallestPoints));
       painter_.Draw(canvas_, label->Caption(), style.face, pixels, box, area, kInk,
                     view::LongWords::kKeep);
       drawn = true;

@@ -13,6 +13,7 @@
 #include "platform/forms/mouse_router.h"
 #include "platform/picture/rgb_image.h"
 #include "platform/view/double_clicks.h"
+#include "platform/view/label_fit.h"
 #include "platform/view/paint_log.h"
 #include "platform/wayland/glyph_painter.h"
 #include "platform/wayland/layer_place.h"
@@ -113,6 +114,7 @@ class SignSurface final : public InputTarget {
   std::vector<std::pair<const Label*, float>> damaged_labels_;  // label and the Top it had
   std::vector<PixelRect> uncommitted_;  // painted in the canvas, not yet shown
   std::vector<std::pair<const Label*, LabelStyle>> label_styles_;
+  view::LabelFitMemo fitted_sizes_;
 
   PointerTrack pointer_;
   int held_buttons_ = 0;

@@ -258,8 +258,8 @@ int SignWindow::Compose(HRGN area) {
     // At the label's own size where the text fits its box there, else at the largest smaller
     // size at which it does (a 12-hour time whose "PM" would fall off the box).
     LabelMeasurer measurer(back_dc_, fonts_, *label);
-    const int pixels = view::LabelFit::Pixels(
-        measurer, text, view::PixelSize{box.right - box.left, box.bottom - box.top},
+    const int pixels = fitted_sizes_.Pixels(
+        label, measurer, text, view::PixelSize{box.right - box.left, box.bottom - box.top},
         scale_.FontPixels(label->Font().points),
         scale_.FontPixels(view::LabelFit::kSmallestPoints));
     SelectObject(back_dc_, fonts_.FontOf(*label, pixels));

@@ -11,6 +11,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
 #include "platform/view/form_pixels.h"
+#include "platform/view/label_fit.h"
 #include "platform/view/paint_log.h"
 #include "platform/win32/label_fonts.h"
 #include "platform/win32/picture.h"
@@ -98,6 +99,7 @@ class SignWindow {
   HGDIOBJ back_dc_font_ = nullptr;  // the DC's own font, selected again between paints
   int back_width_ = 0;
   int back_height_ = 0;
+  view::LabelFitMemo fitted_sizes_;
 };
 
 }  // namespace platform::win32

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::view {
@@ -73,6 +74,28 @@ TEST(LabelFit, TriesFewSizes) {
   FakeMeasurer measurer;
   LabelFit::Pixels(measurer, u"10:19:35 PM", {217, 97}, 59, 9);
   EXPECT_LE(measurer.asked.size(), 5u);
+}
+
+// The bounce repaints the labels 50 times a second with the same texts: those repaints measure
+// nothing, while a new text, box or size is fitted anew, and each label keeps its own answer.
+TEST(LabelFitMemo, MeasuresOnlyWhatChanged) {
+  FakeMeasurer measurer;
+  LabelFitMemo memo;
+  const int time_label = 0;
+  const int date_label = 0;
+  const auto fit = [&](const void* key, std::u16string_view text, PixelSize box, int own) {
+    measurer.asked.clear();
+    const int pixels = memo.Pixels(key, measurer, text, box, own, 9);
+    return std::pair{pixels, measurer.asked.size()};
+  };
+  EXPECT_EQ(fit(&time_label, u"10:19:35 PM", {217, 97}, 59).first, 39);
+  EXPECT_EQ(fit(&date_label, u"2026年12月12日 Sat", {217, 41}, 32).first, 28);
+  EXPECT_EQ(fit(&time_label, u"10:19:35 PM", {217, 97}, 59), std::pair(39, std::size_t{0}));
+  EXPECT_EQ(fit(&date_label, u"2026年12月12日 Sat", {217, 41}, 32), std::pair(28, std::size_t{0}));
+  EXPECT_EQ(fit(&time_label, u"22:19:35", {217, 97}, 50), std::pair(50, std::size_t{1}));
+  EXPECT_GT(fit(&time_label, u"10:19:36 PM", {217, 97}, 59).second, 0u);
+  EXPECT_GT(fit(&time_label, u"10:19:36 PM", {217, 97}, 88).second, 0u);  // a new DPI
+  EXPECT_GT(fit(&time_label, u"10:19:36 PM", {300, 97}, 88).second, 0u);
 }
 
 }  // namespace
