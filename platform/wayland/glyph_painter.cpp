@@ -121,19 +121,18 @@ const view::TextLayout& GlyphPainter::LayOut(std::u16string_view text, view::Fac
   return layout_;
 }
 
-void GlyphPainter::Draw(const PixelView& target, std::u16string_view text, view::FaceId face,
-                        int pixels, const PixelRect& box, const PixelRect& clip,
-                        std::uint32_t colour, view::LongWords long_words) {
-  const PixelRect visible = view::Intersection(box, clip);
-  if (visible.Empty()) return;
+const std::vector<PlacedGlyph>& GlyphPainter::Place(std::u16string_view text, view::FaceId face,
+                                                    int pixels, const PixelRect& box,
+                                                    view::LongWords long_words) {
+  placed_.clear();
   const OpenFace& main = FaceAt(face, pixels);
   const int line_height = main.ascent + main.descent;
   const int main_ascent = main.ascent;
   const view::TextLayout& layout = LayOut(text, face, pixels, box.w, long_words);
   int top = box.y;
   for (const view::TextLine& line : layout.Lines()) {
-    // Lines below the box are cut off whole; a glyph may reach beyond its line, so lines
-    // outside the clip are still drawn, clipped.
+    // Lines below the box are cut off whole; a glyph may reach beyond its line, so the lines
+    // above the bottom are all kept.
     if (top >= box.y + box.h) break;
     for (const view::TextRun& run : layout.Runs(line)) {
       OpenFace& open = FaceAt(run.face, pixels);
@@ -142,15 +141,36 @@ void GlyphPainter::Draw(const PixelView& target, std::u16string_view text, view:
         char32_t c = 0;
         i += utf::DecodeUtf16(run.text.substr(i), c);
         const Glyph& glyph = GlyphOf(open, c);
-        if (!glyph.coverage.empty()) {
-          target.Blend(glyph.coverage, glyph.width, glyph.height, glyph.width, pen + glyph.left,
-                       top + main_ascent - glyph.top, colour, visible);
-        }
+        const PixelRect ink = glyph.coverage.empty()
+                                  ? PixelRect{}
+                                  : PixelRect{pen + glyph.left, top + main_ascent - glyph.top,
+                                              glyph.width, glyph.height};
+        placed_.push_back(PlacedGlyph{run.face, pixels, c, ink, pen, top});
         pen += glyph.advance;
       }
     }
     top += line_height;
   }
+  return placed_;
+}
+
+void GlyphPainter::DrawPlaced(const PixelView& target, const std::vector<PlacedGlyph>& glyphs,
+                              const PixelRect& box, const PixelRect& clip, std::uint32_t colour) {
+  const PixelRect visible = view::Intersection(box, clip);
+  if (visible.Empty()) return;
+  for (const PlacedGlyph& placed : glyphs) {
+    if (view::Intersection(placed.ink, visible).Empty()) continue;
+    const Glyph& glyph = GlyphOf(FaceAt(placed.face, placed.pixels), placed.c);
+    target.Blend(glyph.coverage, glyph.width, glyph.height, glyph.width, placed.ink.x, placed.ink.y,
+                 colour, visible);
+  }
+}
+
+void GlyphPainter::Draw(const PixelView& target, std::u16string_view text, view::FaceId face,
+                        int pixels, const PixelRect& box, const PixelRect& clip,
+                        std::uint32_t colour, view::LongWords long_words) {
+  if (view::Intersection(box, clip).Empty()) return;
+  DrawPlaced(target, Place(text, face, pixels, box, long_words), box, clip, colour);
 }
 
 PixelRect GlyphPainter::Measure(std::u16string_view text, view::FaceId face, int pixels, int width,

@@ -12,6 +12,7 @@
 #include "platform/fonts/font_faces.h"
 #include "platform/view/text_layout.h"
 #include "platform/wayland/pixel_view.h"
+#include "platform/wayland/placed_glyphs.h"
 
 typedef struct FT_LibraryRec_* FT_Library;  // FreeType's, declared the way its header does
 typedef struct FT_FaceRec_* FT_Face;
@@ -30,6 +31,13 @@ class GlyphPainter {
   void Draw(const PixelView& target, std::u16string_view text, view::FaceId face, int pixels,
             const PixelRect& box, const PixelRect& clip, std::uint32_t colour,
             view::LongWords long_words);
+  // The glyphs that Draw draws for the same text in the same box, in order. The list is the
+  // painter's own and holds until the next call.
+  const std::vector<PlacedGlyph>& Place(std::u16string_view text, view::FaceId face, int pixels,
+                                        const PixelRect& box, view::LongWords long_words);
+  // Draws glyphs that Place gave, inside `box` and `clip`.
+  void DrawPlaced(const PixelView& target, const std::vector<PlacedGlyph>& glyphs,
+                  const PixelRect& box, const PixelRect& clip, std::uint32_t colour);
   // The width and height that `text` takes when laid out no wider than `width`.
   PixelRect Measure(std::u16string_view text, view::FaceId face, int pixels, int width,
                     view::LongWords long_words);
@@ -63,6 +71,7 @@ class GlyphPainter {
   std::vector<std::unique_ptr<OpenFace>> open_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   view::TextLayout layout_;
+  std::vector<PlacedGlyph> placed_;
 };
 
 }  // namespace platform::wayland

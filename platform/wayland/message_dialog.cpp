@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/app/app.h"
-#include "platform/wayland/shm_buffers.h"
+#include "platform/wayland/shm_frames.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace platform::wayland {
@@ -64,7 +64,7 @@ class MessageDialog final : public InputTarget {
         prompt_(prompt),
         face_(faces.InterfaceFace()),
         stop_icon_((style & 0x70) == kMsgBoxStop),
-        buffers_(globals.Shm()) {
+        frames_(globals.Shm()) {
     text_ = painter.Measure(prompt, face_, kTextPixels, kMostTextWidth, view::LongWords::kBreak);
     const int icon = stop_icon_ ? kIconSize : 0;
     content_height_ = std::max(icon, text_.h);
@@ -152,10 +152,9 @@ class MessageDialog final : public InputTarget {
   }
 
   void Paint() {
-    ShmBuffers::Buffer* buffer = buffers_.Free(width_, height_);
-    if (buffer == nullptr) return;
-    const PixelView& view = buffer->pixels;
-    view.Fill(view.Whole(), kGround);
+    const PixelRect whole{0, 0, width_, height_};
+    const PixelView view = frames_.Begin(width_, height_, kGround, {whole});
+    view.Fill(whole, kGround);
     if (stop_icon_)
       DrawStopIcon(view, kMargin, kMargin + (content_height_ - kIconSize) / 2, kIconSize);
     const PixelRect text_box{text_x_, kMargin + (content_height_ - text_.h) / 2,
@@ -171,11 +170,7 @@ class MessageDialog final : public InputTarget {
                   PixelRect{button_.x + (button_.w - label.w) / 2,
                             button_.y + (button_.h - label.h) / 2, label.w + 1, label.h},
                   button_, kInk, view::LongWords::kKeep);
-    buffer->outdated.clear();
-    wl_surface_attach(surface_, buffer->buffer, 0, 0);
-    wl_surface_damage_buffer(surface_, 0, 0, width_, height_);
-    wl_surface_commit(surface_);
-    buffer->held = true;
+    frames_.Show(surface_, {view.Whole()});
   }
 
   WaylandGlobals& globals_;
@@ -183,7 +178,7 @@ class MessageDialog final : public InputTarget {
   const Text& prompt_;
   view::FaceId face_;
   bool stop_icon_;
-  ShmBuffers buffers_;
+  ShmFrames frames_;
   PixelRect text_;
   int content_height_ = 0;
   int text_x_ = 0;

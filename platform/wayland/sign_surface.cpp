@@ -99,7 +99,7 @@ SignSurface::SignSurface(WaylandGlobals& globals, Form& form, fonts::FontFaces& 
       painter_(painter),
       paint_log_(paint_log),
       router_(form),
-      buffers_(globals.Shm()) {}
+      frames_(globals.Shm()) {}
 
 SignSurface::~SignSurface() { Unmake(); }
 
@@ -110,7 +110,7 @@ void SignSurface::ShowForm() {
     picture_source_ = gif.data();
     // Decoded here rather than at the first paint, so that a damaged picture is reported by
     // the handler that showed the form.
-    picture_ = gif.empty() ? picture::RgbImage{} : picture::DecodeGif(gif);
+    picture_ = gif.empty() ? XrgbImage{} : XrgbImage::From(picture::DecodeGif(gif));
     repaint_all_ = true;
   }
 }
@@ -218,116 +218,117 @@ const SignSurface::LabelStyle& SignSurface::StyleOf(const Label& label, int pixe
   return label_styles_.back().second;
 }
 
-int SignSurface::Compose(const std::vector<PixelRect>& areas, double dpi) {
+const std::vector<PlacedGlyph>& SignSurface::PlaceLabel(const Label& label, const PixelRect& box,
+                                                        double dpi) {
   const DisplayScale scale(dpi);
+  const LabelStyle& style = StyleOf(label, scale.FontPixels(label.Font().points));
+  // Where the label's own size would cut its text off, the text is drawn smaller, as on the
+  // other desktops.
+  PainterMeasurer measurer(painter_, style.face);
+  const int pixels =
+      fitted_sizes_.Pixels(&label, measurer, label.Caption(), view::PixelSize{box.w, box.h},
+                           style.pixels, scale.FontPixels(view::LabelFit::kSmallestPoints));
+  return painter_.Place(label.Caption(), style.face, pixels, box, view::LongWords::kKeep);
+}
+
+int SignSurface::Compose(const PixelView& frame, const std::vector<PixelRect>& areas, double dpi) {
   const double factor = dpi / DisplayScale::kDefaultDpi;
   for (const PixelRect& area : areas) {
-    canvas_.Fill(area, kGround);
-    canvas_.DrawImage(picture_, factor, area);
+    // Only what the picture leaves free needs the ground first.
+    if (!frame.ImageCovers(picture_, factor, area)) frame.Fill(area, kGround);
+    frame.DrawImage(picture_, factor, area);
   }
   int labels_drawn = 0;
   for (const Label* label : form_.Labels()) {
     const PixelRect box = LabelBox(*label, label->Top(), dpi);
-    bool drawn = false;
-    for (const PixelRect& area : areas) {
-      if (view::Intersection(box, area).Empty()) continue;
-      const LabelStyle& style = StyleOf(*label, scale.FontPixels(label->Font().points));
-      // Where the label's own size would cut its text off, the text is drawn smaller, as on
-      // the other desktops.
-      PainterMeasurer measurer(painter_, style.face);
-      const int pixels =
-          fitted_sizes_.Pixels(label, measurer, label->Caption(), view::PixelSize{box.w, box.h},
-                               style.pixels, scale.FontPixels(view::LabelFit::kSmallestPoints));
-      painter_.Draw(canvas_, label->Caption(), style.face, pixels, box, area, kInk,
-                    view::LongWords::kKeep);
-      drawn = true;
-    }
-    labels_drawn += drawn ? 1 : 0;
+    const bool touched = std::any_of(areas.begin(), areas.end(), [&](const PixelRect& area) {
+      return !view::Intersection(box, area).Empty();
+    });
+    if (!touched) continue;
+    const std::vector<PlacedGlyph>& glyphs = PlaceLabel(*label, box, dpi);
+    for (const PixelRect& area : areas) painter_.DrawPlaced(frame, glyphs, box, area, kInk);
+    auto drawn = std::find_if(drawn_labels_.begin(), drawn_labels_.end(),
+                              [label](const auto& entry) { return entry.first == label; });
+    if (drawn == drawn_labels_.end()) drawn = drawn_labels_.insert(drawn, {label, DrawnLabel{}});
+    drawn->second = DrawnLabel{box, glyphs};
+    ++labels_drawn;
   }
   return labels_drawn;
 }
 
-void SignSurface::PaintCanvas() {
-  const SurfaceScale scale = Scale();
-  const auto [logical_width, logical_height] = LogicalSize();
-  const int width = scale.BufferPixels(logical_width);
-  const int height = scale.BufferPixels(logical_height);
-  if (width != canvas_.Width() || height != canvas_.Height() || !(scale == canvas_scale_)) {
-    canvas_pixels_.assign(static_cast<std::size_t>(width) * height, kGround);
-    canvas_ = PixelView(canvas_pixels_.data(), width, height);
-    canvas_scale_ = scale;
-    repaint_all_ = true;
+void SignSurface::AddChangedArea(std::vector<PixelRect>& areas, const Label& label, float top,
+                                 const PixelRect& whole, double dpi) {
+  const PixelRect box = LabelBox(label, top, dpi);
+  const auto drawn = std::find_if(drawn_labels_.begin(), drawn_labels_.end(),
+                                  [&label](const auto& entry) { return entry.first == &label; });
+  if (top != label.Top() || drawn == drawn_labels_.end() || !(drawn->second.box == box)) {
+    const PixelRect area = view::Intersection(box, whole);
+    if (!area.Empty()) view::AddWithoutOverlap(areas, area);
+    return;
   }
-  std::vector<PixelRect> areas;
-  if (repaint_all_) {
-    areas.push_back(canvas_.Whole());
-  } else {
-    for (const auto& [label, top] : damaged_labels_) {
-      PixelRect area =
-          view::Intersection(LabelBox(*label, top, scale.DrawingDpi()), canvas_.Whole());
-      if (area.Empty()) continue;
-      // Areas that meet become one, so that no part is painted twice in one paint: a label
-      // drawn over itself would come out bolder at its edges.
-      for (auto other = areas.begin(); other != areas.end();) {
-        if (view::Intersection(area, *other).Empty()) {
-          ++other;
-          continue;
-        }
-        area = view::Union(area, *other);
-        areas.erase(other);
-        other = areas.begin();
-      }
-      areas.push_back(area);
-    }
+  for (const PixelRect& ink : ChangedInk(drawn->second.glyphs, PlaceLabel(label, box, dpi))) {
+    const PixelRect area = view::Intersection(view::Intersection(ink, box), whole);
+    if (!area.Empty()) view::AddWithoutOverlap(areas, area);
   }
-  damaged_labels_.clear();
-  if (areas.empty()) return;
-  const int labels_drawn = Compose(areas, scale.DrawingDpi());
-  paint_log_.Paint(repaint_all_, labels_drawn);
-  for (const PixelRect& area : areas) {
-    buffers_.Changed(area);
-    uncommitted_.push_back(area);
-  }
-  repaint_all_ = false;
 }
 
-void SignSurface::Commit() {
-  ShmBuffers::Buffer* buffer = buffers_.Free(canvas_.Width(), canvas_.Height());
-  // Both buffers are on the screen: the next release brings this back round.
-  if (buffer == nullptr) return;
-  for (const PixelRect& area : buffer->outdated) buffer->pixels.CopyFrom(canvas_, area);
-  buffer->outdated.clear();
-  wl_surface_attach(surface_, buffer->buffer, 0, 0);
-  const bool whole = std::any_of(uncommitted_.begin(), uncommitted_.end(),
-                                 [this](const PixelRect& area) { return area == canvas_.Whole(); });
-  for (const PixelRect& area : uncommitted_) {
-    wl_surface_damage_buffer(surface_, area.x, area.y, area.w, area.h);
-  }
-  uncommitted_.clear();
-  const SurfaceScale scale = canvas_scale_;
-  wl_surface_set_buffer_scale(surface_, scale.BufferScale());
-  if (viewport_ != nullptr) {
-    const auto [width, height] = LogicalSize();
-    if (scale.UsesViewport()) {
-      wp_viewport_set_destination(viewport_, width, height);
-    } else {
-      wp_viewport_set_destination(viewport_, -1, -1);
+void SignSurface::Paint() {
+  const SurfaceScale scale = Scale();
+  const auto [logical_width, logical_height] = LogicalSize();
+  const PixelRect whole{0, 0, scale.BufferPixels(logical_width),
+                        scale.BufferPixels(logical_height)};
+  if (!(scale == shown_scale_)) repaint_all_ = true;
+  std::vector<PixelRect> areas;
+  if (repaint_all_) {
+    areas.push_back(whole);
+  } else {
+    for (auto entry = damaged_labels_.begin(); entry != damaged_labels_.end(); ++entry) {
+      // A change of text alone names the same place twice.
+      if (std::find(damaged_labels_.begin(), entry, *entry) != entry) continue;
+      AddChangedArea(areas, *entry->first, entry->second, whole, scale.DrawingDpi());
     }
   }
-  wl_surface_commit(surface_);
-  buffer->held = true;
+  if (areas.empty()) {
+    damaged_labels_.clear();
+    return;
+  }
+  // Should no memory be had, the labels stay due for the next paint.
+  const PixelView frame = frames_.Begin(whole.w, whole.h, kGround, areas);
+  damaged_labels_.clear();
+  if (!frames_.Continues()) {
+    repaint_all_ = true;
+    areas = {whole};
+  }
+  const int labels_drawn = Compose(frame, areas, scale.DrawingDpi());
+  paint_log_.Paint(repaint_all_, labels_drawn);
+
+  // A new surface, scale or size always repaints the whole sign; only then does the surface's
+  // scale need telling again.
+  if (repaint_all_) {
+    wl_surface_set_buffer_scale(surface_, scale.BufferScale());
+    if (viewport_ != nullptr) {
+      const auto [width, height] = LogicalSize();
+      if (scale.UsesViewport()) {
+        wp_viewport_set_destination(viewport_, width, height);
+      } else {
+        wp_viewport_set_destination(viewport_, -1, -1);
+      }
+    }
+  }
+  frames_.Show(surface_, areas);
+  shown_scale_ = scale;
   if (paint_log_.Enabled()) {
     wl_display_flush(globals_.Display());
-    paint_log_.Flushed(whole);
+    paint_log_.Flushed(repaint_all_);
   }
+  repaint_all_ = false;
 }
 
 void SignSurface::Present() {
   if (!wanted_) return;
   if (surface_ == nullptr) Make();
   if (!configured_) return;
-  PaintCanvas();
-  if (!uncommitted_.empty()) Commit();
+  Paint();
 }
 
 std::pair<int, int> SignSurface::Origin(const LayerPlace& place) const {

@@ -11,13 +11,12 @@
 #include "platform/fonts/font_faces.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
-#include "platform/picture/rgb_image.h"
 #include "platform/view/double_clicks.h"
 #include "platform/view/label_fit.h"
 #include "platform/view/paint_log.h"
 #include "platform/wayland/glyph_painter.h"
 #include "platform/wayland/layer_place.h"
-#include "platform/wayland/shm_buffers.h"
+#include "platform/wayland/shm_frames.h"
 #include "platform/wayland/surface_scale.h"
 #include "platform/wayland/wayland_globals.h"
 
@@ -44,8 +43,7 @@ class SignSurface final : public InputTarget {
   void FollowForm();
   // Marks the label's box at `top` (twips) for repainting.
   void DamageLabel(const Label& label, float top);
-  // Makes the surface if it is due, paints what changed and hands a buffer to the compositor
-  // when one is free.
+  // Makes the surface if it is due, and paints what changed into a new frame that it shows.
   void Present();
   // The output the sign stood on went away: the sign goes again onto the outputs left, at the
   // form's place.
@@ -72,10 +70,16 @@ class SignSurface final : public InputTarget {
   void ApplyPlace();
   SurfaceScale Scale() const;
   PixelRect LabelBox(const Label& label, float top, double dpi) const;
-  // Paints the canvas in `areas` (buffer pixels); returns how many labels were drawn.
-  int Compose(const std::vector<PixelRect>& areas, double dpi);
-  void PaintCanvas();
-  void Commit();
+  // Paints `areas` (buffer pixels) of `frame`; returns how many labels were drawn.
+  int Compose(const PixelView& frame, const std::vector<PixelRect>& areas, double dpi);
+  // The glyphs of the label's text in `box`, at its fitted size.
+  const std::vector<PlacedGlyph>& PlaceLabel(const Label& label, const PixelRect& box, double dpi);
+  // Adds to `areas` what the label changed at `top`: the glyphs that differ from those last
+  // drawn where the label stayed in place, else its whole box.
+  void AddChangedArea(std::vector<PixelRect>& areas, const Label& label, float top,
+                      const PixelRect& whole, double dpi);
+  // Draws what changed into a new frame and shows it.
+  void Paint();
   void Deliver(MouseAction action, int button);
   const LabelStyle& StyleOf(const Label& label, int pixels);
   std::pair<int, int> LogicalSize() const;
@@ -89,7 +93,7 @@ class SignSurface final : public InputTarget {
   view::PaintLog& paint_log_;
   MouseRouter router_;
   view::DoubleClicks double_clicks_;
-  ShmBuffers buffers_;
+  ShmFrames frames_;
 
   bool wanted_ = false;  // the form was shown
   wl_surface* surface_ = nullptr;
@@ -105,15 +109,16 @@ class SignSurface final : public InputTarget {
   LayerPlace place_;
 
   const std::uint8_t* picture_source_ = nullptr;
-  picture::RgbImage picture_;
-  // The whole sign in buffer pixels, from which the shared buffers are brought up to date.
-  std::vector<std::uint32_t> canvas_pixels_;
-  PixelView canvas_;
-  SurfaceScale canvas_scale_{1, std::nullopt};
+  XrgbImage picture_;
+  SurfaceScale shown_scale_{1, std::nullopt};  // the scale of the frame last shown
   bool repaint_all_ = true;
   std::vector<std::pair<const Label*, float>> damaged_labels_;  // label and the Top it had
-  std::vector<PixelRect> uncommitted_;  // painted in the canvas, not yet shown
   std::vector<std::pair<const Label*, LabelStyle>> label_styles_;
+  struct DrawnLabel {
+    PixelRect box;
+    std::vector<PlacedGlyph> glyphs;
+  };
+  std::vector<std::pair<const Label*, DrawnLabel>> drawn_labels_;  // as the shown frame has them
   view::LabelFitMemo fitted_sizes_;
 
   PointerTrack pointer_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -90,6 +91,44 @@ TEST_F(SignOnSwayTest, AMoveSendsTheLabelsOutAndBringsThemBackHome) {
   ASSERT_TRUE(WaitForLog("timer-stop 20", stops + 1)) << Log();
   // The clock may have turned a second meanwhile; the letters are back in their boxes.
   EXPECT_NEAR(DarkInLabels(kCreatedX, kCreatedY), at_rest, at_rest / 5);
+}
+
+// Each second only the glyphs of the time that changed are painted again. After several seconds
+// the sign must show exactly what a second sign, started just now and so drawn whole, shows in
+// the same second: a change painted too small would leave bits of the old digits behind.
+TEST_F(SignOnSwayTest, ASignThatHasTickedShowsWhatOneDrawnWholeShows) {
+  ASSERT_TRUE(Start());
+  ParkPointer();
+  ASSERT_TRUE(WaitForLog("paint part", 4)) << Log();
+
+  harness::TempDir other;
+  {
+    // 1500 twips each way: 100, 100 pixels, clear of the first sign.
+    std::ofstream setting(other / "setting.dat", std::ios::binary);
+    setting << "1500\r\n1500\r\n";
+  }
+  harness::SpawnOptions options;
+  options.argv = {other.CopyIn(ORVANTA_PROGRAM).string()};
+  options.env = sway_.Environment();
+  options.env["ORVANTA_VIEW"] = "wayland";
+  options.working_dir = other.Path().string();
+  harness::Process fresh(options);
+  ASSERT_EQ(WaitForCorner(100, 100), std::make_pair(100, 100));
+
+  // Both change at the same boundary; a shot taken just then may catch one of them before it.
+  int least_differing = kSignSize * kSignSize;
+  for (int attempt = 0; attempt < 5 && least_differing > 0; ++attempt) {
+    const harness::Screenshot shot = Shot();
+    int differing = 0;
+    for (int y = 0; y < kSignSize; ++y) {
+      for (int x = 0; x < kSignSize; ++x) {
+        differing += shot.At(kCreatedX + x, kCreatedY + y) == shot.At(100 + x, 100 + y) ? 0 : 1;
+      }
+    }
+    least_differing = std::min(least_differing, differing);
+    std::this_thread::sleep_for(milliseconds(230));
+  }
+  EXPECT_EQ(least_differing, 0);
 }
 
 TEST_F(SignOnSwayTest, ADoubleClickSavesThePlaceAndTheNextStartComesUpThere) {

@@ -1,0 +1,113 @@
+#include "platform/wayland/shm_frames.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/app/app.h"
+
+namespace platform::wayland {
+
+ShmFrames::~ShmFrames() { Drop(); }
+
+void ShmFrames::Drop() {
+  if (pool_ != nullptr) wl_shm_pool_destroy(pool_);
+  if (memory_ != nullptr) munmap(memory_, size_);
+  pool_ = nullptr;
+  memory_ = nullptr;
+  size_ = 0;
+  width_ = 0;
+  height_ = 0;
+  slots_ = {};
+  begun_ = -1;
+}
+
+void ShmFrames::Make(int width, int height, std::uint32_t ground) {
+  // The frame on the screen stays there: the compositor keeps its own hold on the old pool.
+  Drop();
+  const std::size_t one = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  const std::size_t size = one * slots_.size();
+  const int fd = memfd_create("orvanta-sign", MFD_CLOEXEC);
+  if (fd < 0 || ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    const std::string reason = std::strerror(errno);
+    if (fd >= 0) close(fd);
+    throw RuntimeError("Out of memory: no shared memory for the sign's picture (" + reason + ")");
+  }
+  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (memory == MAP_FAILED) {
+    close(fd);
+    throw RuntimeError("Out of memory: the sign's picture cannot be mapped");
+  }
+  // The request carries its own copy of the descriptor.
+  pool_ = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(size));
+  close(fd);
+  memory_ = memory;
+  size_ = size;
+  width_ = width;
+  height_ = height;
+  for (std::size_t n = 0; n < slots_.size(); ++n) {
+    Slot& slot = slots_[n];
+    slot.pixels =
+        PixelView(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(memory_) + one * n),
+                  width, height);
+    slot.pixels.Fill(slot.pixels.Whole(), ground);
+  }
+  shown_ = 1;
+}
+
+void ShmFrames::AddStale(Slot& slot, const PixelRect& area) {
+  // A slot left out of many frames would gather the damage of each; past a few areas, their
+  // union is as cheap to copy and keeps the list short.
+  constexpr std::size_t kMostAreas = 16;
+  if (slot.stale.size() < kMostAreas) {
+    slot.stale.push_back(area);
+    return;
+  }
+  PixelRect all = area;
+  for (const PixelRect& other : slot.stale) all = view::Union(all, other);
+  slot.stale = {all};
+}
+
+PixelView ShmFrames::Begin(int width, int height, std::uint32_t ground,
+                           const std::vector<PixelRect>& redrawn) {
+  continues_ = memory_ != nullptr && width == width_ && height == height_;
+  if (!continues_) Make(width, height, ground);
+  const int next = 1 - shown_;
+  Slot& slot = slots_[static_cast<std::size_t>(next)];
+  const Slot& last = slots_[static_cast<std::size_t>(shown_)];
+  // A frame begun again before it was shown may have been drawn anywhere.
+  if (begun_ == next) slot.stale = {slot.pixels.Whole()};
+  for (const PixelRect& area : slot.stale) {
+    // Most ticks redraw the same label box that the last one did: no need to copy it first.
+    const bool overdrawn = std::any_of(redrawn.begin(), redrawn.end(), [&](const PixelRect& r) {
+      return view::Intersection(area, r) == area;
+    });
+    if (!overdrawn) slot.pixels.CopyFrom(last.pixels, area);
+  }
+  slot.stale.clear();
+  begun_ = next;
+  return slot.pixels;
+}
+
+void ShmFrames::Show(wl_surface* surface, const std::vector<PixelRect>& damage) {
+  if (begun_ < 0) return;
+  const int stride = width_ * 4;
+  wl_buffer* buffer = wl_shm_pool_create_buffer(pool_, begun_ * stride * height_, width_, height_,
+                                                stride, WL_SHM_FORMAT_XRGB8888);
+  wl_surface_attach(surface, buffer, 0, 0);
+  for (const PixelRect& area : damage) {
+    wl_surface_damage_buffer(surface, area.x, area.y, area.w, area.h);
+  }
+  wl_surface_commit(surface);
+  wl_buffer_destroy(buffer);
+  for (const PixelRect& area : damage) AddStale(slots_[static_cast<std::size_t>(shown_)], area);
+  shown_ = begun_;
+  begun_ = -1;
+}
+
+}  // namespace platform::wayland
