@@ -180,6 +180,17 @@ void SignSurface::FollowForm() {
   if (layer_ == nullptr) return;
   const Output* output = globals_.OutputOf(output_);
   if (output == nullptr) return;
+  // A layer surface stays on the output it was made for, and would be cut off at that output's
+  // edge: a place on another output makes the surface again there. Not while a button is held,
+  // since the drag belongs to this surface; the release brings the sign over.
+  const std::vector<LogicalRect> outputs = globals_.OutputAreas();
+  const std::size_t holding =
+      OutputHolding(outputs, LogicalPixels(form_.Left()), LogicalPixels(form_.Top()));
+  if (held_buttons_ == 0 && holding < outputs.size() &&
+      globals_.Outputs()[holding]->output != output_) {
+    make_again_ = true;
+    return;
+  }
   place_ = PlaceOnOutput(output->logical, place_.output, form_.Left(), form_.Top());
   ApplyPlace();
 }
@@ -325,7 +336,11 @@ void SignSurface::Paint() {
 }
 
 void SignSurface::Present() {
-  if (!wanted_) return;
+  if (!wanted_ || !loop_running_) return;
+  if (make_again_) {
+    make_again_ = false;
+    Unmake();
+  }
   if (surface_ == nullptr) Make();
   if (!configured_) return;
   Paint();
@@ -370,6 +385,8 @@ void SignSurface::ButtonChanged(std::uint32_t time, std::uint32_t code, bool pre
   if (!pressed) {
     held_buttons_ &= ~button;
     Deliver(MouseAction::kRelease, button);
+    // A drag that ended over another output takes the sign there.
+    if (held_buttons_ == 0) FollowForm();
     return;
   }
   // A second press close in time and place by the desktop's rule is a double-click in place of

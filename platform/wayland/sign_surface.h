@@ -36,9 +36,11 @@ class SignSurface final : public InputTarget {
   SignSurface(const SignSurface&) = delete;
   SignSurface& operator=(const SignSurface&) = delete;
 
-  // The form is to be seen. The surface is made at the next Present, so that the place that
-  // Form_Load sets after showing the form is the place the sign first appears at.
+  // The form is to be seen. The surface is made at the first Present once the loop runs, so
+  // that the place that Form_Load sets after showing the form is the place the sign first
+  // appears at, on the output that holds it; Form_Load's DoEvents calls do not make it sooner.
   void ShowForm();
+  void LoopStarted() { loop_running_ = true; }
   // Moves the surface to the form's Left and Top.
   void FollowForm();
   // Marks the label's box at `top` (twips) for repainting.
@@ -96,6 +98,8 @@ class SignSurface final : public InputTarget {
   ShmFrames frames_;
 
   bool wanted_ = false;  // the form was shown
+  bool loop_running_ = false;
+  bool make_again_ = false;  // the form's place moved onto another output
   wl_surface* surface_ = nullptr;
   zwlr_layer_surface_v1* layer_ = nullptr;
   wp_fractional_scale_v1* fractional_ = nullptr;

@@ -115,6 +115,7 @@ void WaylandView::DoEvents() {
 }
 
 int WaylandView::Run() {
+  surface_.LoopStarted();
   for (;;) {
     surface_.Present();
     // A surface closed because its output went away comes back on another one; the output's

@@ -131,6 +131,45 @@ TEST_F(SignOnSwayTest, ASignThatHasTickedShowsWhatOneDrawnWholeShows) {
   EXPECT_EQ(least_differing, 0);
 }
 
+// A layer surface belongs to one output. A sign restored onto the second of two outputs must be
+// made on that one, not placed beyond the edge of the first; and a sign dragged from one output
+// onto the other must move over to it when the button is let go.
+class SignOnTwoOutputsTest : public SignOnSwayTest {
+ protected:
+  void SetUp() override {
+    sway_.Command({"create_output"});
+    sway_.Command({"output", "HEADLESS-2", "mode", "1024x768", "position", "1024", "0"});
+    seat_.SetDesktopSize(2 * kScreenWidth, kScreenHeight);
+  }
+};
+
+TEST_F(SignOnTwoOutputsTest, ASignRestoredOnTheSecondOutputStandsThereWhole) {
+  {
+    // 18000 and 1500 twips: 1200, 100 pixels.
+    std::ofstream setting(folder_ / "setting.dat", std::ios::binary);
+    setting << "18000\r\n1500\r\n";
+  }
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(WaitForCorner(1200, 100), std::make_pair(1200, 100));
+  const harness::Screenshot shot = Shot();
+  EXPECT_NE(shot.At(1200 + kSignSize - 1, 100 + kSignSize - 1), shot.At(0, 0));
+}
+
+TEST_F(SignOnTwoOutputsTest, ASignDraggedOntoTheOtherOutputMovesThere) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(WaitForCorner(kCreatedX, kCreatedY), std::make_pair(kCreatedX, kCreatedY));
+  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
+  seat_.Press(kLeft);
+  seat_.MoveBy(700, 0, 10);
+  seat_.Release(kLeft);
+  ParkPointer();
+  const int x = kCreatedX + 700;
+  ASSERT_EQ(WaitForCorner(x, kCreatedY), std::make_pair(x, kCreatedY));
+  const harness::Screenshot shot = Shot();
+  EXPECT_NE(shot.At(x + kSignSize - 1, kCreatedY + kSignSize - 1), shot.At(0, 0));
+  EXPECT_TRUE(program_->Running()) << Log();
+}
+
 TEST_F(SignOnSwayTest, ADoubleClickSavesThePlaceAndTheNextStartComesUpThere) {
   ASSERT_TRUE(Start());
   seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);

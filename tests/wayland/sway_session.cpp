@@ -85,6 +85,21 @@ std::map<std::string, std::string> SwaySession::Environment() const {
   return {{"WAYLAND_DISPLAY", socket_}, {"XDG_RUNTIME_DIR", runtime_dir_}, {"DISPLAY", ""}};
 }
 
+void SwaySession::Command(const std::vector<std::string>& args) const {
+  std::string ipc;
+  for (const auto& entry : std::filesystem::directory_iterator(runtime_dir_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("sway-ipc.", 0) == 0) ipc = entry.path().string();
+  }
+  if (ipc.empty()) throw std::runtime_error("sway has no IPC socket");
+  std::vector<std::string> argv{"swaymsg", "-s", ipc};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const harness::CommandResult result = harness::RunCommand(argv, Environment());
+  if (result.status != 0) {
+    throw std::runtime_error("swaymsg failed: " + result.out + result.err);
+  }
+}
+
 std::string SwaySession::Log() const {
   std::ifstream in(folder_ / "sway.log");
   std::ostringstream text;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/harness/process.h"
 #include "tests/harness/temp_dir.h"
@@ -24,6 +25,9 @@ class SwaySession {
   // WAYLAND_DISPLAY and XDG_RUNTIME_DIR for a client of this sway, and no X display.
   std::map<std::string, std::string> Environment() const;
   std::string Log() const;
+  // Runs `swaymsg` with these arguments on this sway's IPC socket; throws std::runtime_error
+  // when sway refuses the command.
+  void Command(const std::vector<std::string>& args) const;
   // Ends sway at once, as a crash of the compositor would.
   void Kill() { sway_->Kill(); }
 

@@ -65,7 +65,9 @@ TestSeat::TestSeat(const std::map<std::string, std::string>& environment, int sc
   UseEnvironment(environment);
   display_ = wl_display_connect(nullptr);
   if (display_ == nullptr) throw std::runtime_error("the test seat cannot connect to sway");
-  std::map<std::string, std::uint32_t> found;
+  // The registry keeps telling of globals that come later (another output), so what it fills
+  // lives as long as the seat.
+  std::map<std::string, std::uint32_t>& found = globals_;
   static const wl_registry_listener listener{.global = Global, .global_remove = GlobalRemove};
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &listener, &found);

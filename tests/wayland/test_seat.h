@@ -32,6 +32,11 @@ class TestSeat {
   TestSeat(const TestSeat&) = delete;
   TestSeat& operator=(const TestSeat&) = delete;
 
+  // The desktop now spans width x height: absolute moves are given in that extent.
+  void SetDesktopSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
   // Puts the pointer at x, y on the screen.
   void MoveTo(int x, int y);
   // Moves the pointer by dx, dy in `steps` equal moves, as a hand does.
@@ -58,6 +63,7 @@ class TestSeat {
   std::vector<std::string> toplevel_names_;
   int width_;
   int height_;
+  std::map<std::string, std::uint32_t> globals_;  // interface name to global name
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
