@@ -115,9 +115,15 @@ double GlyphPainter::CharWidth(view::FaceId face, int pixels, char32_t c) {
 
 const view::TextLayout& GlyphPainter::LayOut(std::u16string_view text, view::FaceId face,
                                              int pixels, int width, view::LongWords long_words) {
+  // A tick measures the time to fit it, finds which glyphs changed and draws them: the same
+  // layout three times. It is kept, over a copy of its text that its runs point into.
+  const LayoutKey key{face, pixels, width, long_words};
+  if (key == laid_out_key_ && text == laid_out_text_) return layout_;
+  laid_out_text_.assign(text);
+  laid_out_key_ = key;
   PainterMetrics metrics(*this, pixels);
   const view::FaceChooser face_for = [this, face](char32_t c) { return faces_.FaceFor(face, c); };
-  view::LayOutText(text, width, face_for, metrics, long_words, layout_);
+  view::LayOutText(laid_out_text_, width, face_for, metrics, long_words, layout_);
   return layout_;
 }
 

@@ -70,7 +70,16 @@ class GlyphPainter {
   FT_Library library_ = nullptr;
   std::vector<std::unique_ptr<OpenFace>> open_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  struct LayoutKey {
+    view::FaceId face = -1;
+    int pixels = 0;
+    int width = 0;
+    view::LongWords long_words = view::LongWords::kKeep;
+    bool operator==(const LayoutKey&) const = default;
+  };
   view::TextLayout layout_;
+  std::u16string laid_out_text_;  // what layout_ holds, and what its runs point into
+  LayoutKey laid_out_key_;
   std::vector<PlacedGlyph> placed_;
 };
 
