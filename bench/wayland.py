@@ -1,9 +1,11 @@
 """The Wayland view's idle figures beside xclock's: both in one private headless sway, the sign
 as a native Wayland client and `xclock -digital -update 1` through XWayland. Reports idle
 wake-ups a second (voluntary context switches), idle CPU and PSS, and the sign's ratios to
-xclock. It reports figures and never fails on them.
+xclock, for each of several idle rounds and their median: a clock idles at a fraction of a
+millisecond a second, and one round's ratio moves by a tenth or two with whatever else the
+machine does. It reports figures and never fails on them.
 
-    python3 -B bench/wayland.py --program build/orvanta [--idle-seconds 30]
+    python3 -B bench/wayland.py --program build/orvanta [--idle-seconds 30] [--rounds 3]
 
 sway will not run as root: run as root, the script starts it as the test user that the Wayland
 tests use (made if missing), with its own runtime folder.
@@ -13,6 +15,7 @@ import argparse
 import os
 import pwd
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -101,7 +104,9 @@ def measure(pids, idle_seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
-    parser.add_argument("--idle-seconds", type=float, default=30)
+    parser.add_argument("--idle-seconds", type=float, default=30,
+                        help="length of each idle round")
+    parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--settle-seconds", type=float, default=3)
     args = parser.parse_args()
 
@@ -128,8 +133,8 @@ def main():
                 with open(os.path.join(folder, "xclock.log")) as log:
                     sys.stderr.write(log.read())
                 raise SystemExit(f"bench/wayland.py: {child.args[0]} ended with {child.returncode}")
-        figures = measure({"sign (Wayland)": sign.pid, "xclock (XWayland)": clock.pid},
-                          args.idle_seconds)
+        rounds = [measure({"sign (Wayland)": sign.pid, "xclock (XWayland)": clock.pid},
+                          args.idle_seconds) for _ in range(max(1, args.rounds))]
     finally:
         for child in children:
             child.kill()
@@ -138,16 +143,22 @@ def main():
         sway.wait()
         shutil.rmtree(folder, ignore_errors=True)
 
-    print(f"Idle for {args.idle_seconds:g} s in one headless sway:\n")
-    print("| program | wake-ups/s | CPU ms/s | PSS kiB |")
-    print("|---|---:|---:|---:|")
-    for name, f in figures.items():
-        print(f"| {name} | {f['wakeups']:.2f} | {f['cpu_ms_per_s']:.3f} | {f['pss_kib']} |")
-    sign_f, clock_f = figures["sign (Wayland)"], figures["xclock (XWayland)"]
-    cpu_ratio = (sign_f["cpu_ms_per_s"] / clock_f["cpu_ms_per_s"]
-                 if clock_f["cpu_ms_per_s"] > 0 else float("nan"))
-    print(f"\nsign / xclock: PSS {sign_f['pss_kib'] / clock_f['pss_kib']:.2f}x, "
-          f"idle CPU {cpu_ratio:.2f}x")
+    print(f"{len(rounds)} rounds of {args.idle_seconds:g} s idle in one headless sway:\n")
+    print("| round | program | wake-ups/s | CPU ms/s | PSS kiB |")
+    print("|---:|---|---:|---:|---:|")
+    cpu_ratios, pss_ratios = [], []
+    for number, figures in enumerate(rounds, 1):
+        for name, f in figures.items():
+            print(f"| {number} | {name} | {f['wakeups']:.2f} | {f['cpu_ms_per_s']:.3f} | "
+                  f"{f['pss_kib']} |")
+        sign_f, clock_f = figures["sign (Wayland)"], figures["xclock (XWayland)"]
+        cpu_ratios.append(sign_f["cpu_ms_per_s"] / clock_f["cpu_ms_per_s"]
+                          if clock_f["cpu_ms_per_s"] > 0 else float("nan"))
+        pss_ratios.append(sign_f["pss_kib"] / clock_f["pss_kib"])
+    listed = lambda ratios: " / ".join(f"{r:.2f}" for r in ratios)
+    print(f"\nsign / xclock: PSS {statistics.median(pss_ratios):.2f}x "
+          f"(rounds {listed(pss_ratios)}), idle CPU {statistics.median(cpu_ratios):.2f}x "
+          f"(rounds {listed(cpu_ratios)}); medians of the rounds")
 
 
 if __name__ == "__main__":
