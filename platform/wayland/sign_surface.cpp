@@ -183,13 +183,14 @@ void SignSurface::FollowForm() {
   // A layer surface stays on the output it was made for, and would be cut off at that output's
   // edge: a place on another output makes the surface again there. Not while a button is held,
   // since the drag belongs to this surface; the release brings the sign over.
-  const std::vector<LogicalRect> outputs = globals_.OutputAreas();
-  const std::size_t holding =
-      OutputHolding(outputs, LogicalPixels(form_.Left()), LogicalPixels(form_.Top()));
-  if (held_buttons_ == 0 && holding < outputs.size() &&
-      globals_.Outputs()[holding]->output != output_) {
-    make_again_ = true;
-    return;
+  if (held_buttons_ == 0) {
+    const std::vector<LogicalRect> outputs = globals_.OutputAreas();
+    const std::size_t holding =
+        OutputHolding(outputs, LogicalPixels(form_.Left()), LogicalPixels(form_.Top()));
+    if (holding < outputs.size() && globals_.Outputs()[holding]->output != output_) {
+      make_again_ = true;
+      return;
+    }
   }
   place_ = PlaceOnOutput(output->logical, place_.output, form_.Left(), form_.Top());
   ApplyPlace();
