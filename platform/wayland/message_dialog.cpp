@@ -153,7 +153,9 @@ class MessageDialog final : public InputTarget {
 
   void Paint() {
     const PixelRect whole{0, 0, width_, height_};
-    const PixelView view = frames_.Begin(width_, height_, kGround, {whole});
+    // The box is painted whole each time, so whatever its slot missed is painted too.
+    std::vector<PixelRect> painted{whole};
+    const PixelView view = frames_.Begin(width_, height_, kGround, painted);
     view.Fill(whole, kGround);
     if (stop_icon_)
       DrawStopIcon(view, kMargin, kMargin + (content_height_ - kIconSize) / 2, kIconSize);

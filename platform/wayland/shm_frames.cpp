@@ -74,21 +74,18 @@ void ShmFrames::AddStale(Slot& slot, const PixelRect& area) {
 }
 
 PixelView ShmFrames::Begin(int width, int height, std::uint32_t ground,
-                           const std::vector<PixelRect>& redrawn) {
+                           std::vector<PixelRect>& areas) {
   continues_ = memory_ != nullptr && width == width_ && height == height_;
   if (!continues_) Make(width, height, ground);
   const int next = 1 - shown_;
   Slot& slot = slots_[static_cast<std::size_t>(next)];
-  const Slot& last = slots_[static_cast<std::size_t>(shown_)];
   // A frame begun again before it was shown may have been drawn anywhere.
   if (begun_ == next) slot.stale = {slot.pixels.Whole()};
-  for (const PixelRect& area : slot.stale) {
-    // Most ticks redraw the same label box that the last one did: no need to copy it first.
-    const bool overdrawn = std::any_of(redrawn.begin(), redrawn.end(), [&](const PixelRect& r) {
-      return view::Intersection(area, r) == area;
-    });
-    if (!overdrawn) slot.pixels.CopyFrom(last.pixels, area);
-  }
+  // The stale areas are painted again rather than copied from the frame on the screen: a tick
+  // changes nearly the same pixels as the one before, so painting them reads rows of the
+  // picture that the tick reads anyway, where a copy would read as many rows of the other slot.
+  // An idle sign's cost is mostly memory touched cold after a second asleep.
+  for (const PixelRect& area : slot.stale) view::AddWithoutOverlap(areas, area);
   slot.stale.clear();
   begun_ = next;
   return slot.pixels;

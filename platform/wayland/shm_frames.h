@@ -27,12 +27,12 @@ class ShmFrames {
   ShmFrames(const ShmFrames&) = delete;
   ShmFrames& operator=(const ShmFrames&) = delete;
 
-  // Starts a frame of that size to draw in. It holds the last frame's pixels, except in
-  // `redrawn`, which the caller paints whole, when that had the same size; otherwise it is all
-  // `ground` and `Continues()` is false. Throws platform::RuntimeError when the shared memory
-  // cannot be had.
-  PixelView Begin(int width, int height, std::uint32_t ground,
-                  const std::vector<PixelRect>& redrawn);
+  // Starts a frame of that size to draw in, in the slot that is not on the screen. When the
+  // last frame had the same size, the slot holds that frame's pixels except where the frames
+  // shown since the slot was last drawn changed them: those areas are added to `areas`, which
+  // the caller paints whole. Otherwise the slot is all `ground` and `Continues()` is false.
+  // Throws platform::RuntimeError when the shared memory cannot be had.
+  PixelView Begin(int width, int height, std::uint32_t ground, std::vector<PixelRect>& areas);
   // Whether the frame begun carries on the last one's pixels.
   bool Continues() const { return continues_; }
   // Attaches the frame begun to `surface`, marks `damage` (buffer pixels) and commits.

@@ -262,7 +262,9 @@ int SignSurface::Compose(const PixelView& frame, const std::vector<PixelRect>& a
     auto drawn = std::find_if(drawn_labels_.begin(), drawn_labels_.end(),
                               [label](const auto& entry) { return entry.first == label; });
     if (drawn == drawn_labels_.end()) drawn = drawn_labels_.insert(drawn, {label, DrawnLabel{}});
-    drawn->second = DrawnLabel{box, glyphs};
+    // Assigned in place, so that a tick reuses the memory the last one had.
+    drawn->second.box = box;
+    drawn->second.glyphs = glyphs;
     ++labels_drawn;
   }
   return labels_drawn;
@@ -290,7 +292,8 @@ void SignSurface::Paint() {
   const PixelRect whole{0, 0, scale.BufferPixels(logical_width),
                         scale.BufferPixels(logical_height)};
   if (!(scale == shown_scale_)) repaint_all_ = true;
-  std::vector<PixelRect> areas;
+  std::vector<PixelRect>& areas = changed_;
+  areas.clear();
   if (repaint_all_) {
     areas.push_back(whole);
   } else {
@@ -304,14 +307,17 @@ void SignSurface::Paint() {
     damaged_labels_.clear();
     return;
   }
+  // What the frame must paint: what changed, and what the slot it is drawn in has missed.
   // Should no memory be had, the labels stay due for the next paint.
-  const PixelView frame = frames_.Begin(whole.w, whole.h, kGround, areas);
+  painted_.assign(areas.begin(), areas.end());
+  const PixelView frame = frames_.Begin(whole.w, whole.h, kGround, painted_);
   damaged_labels_.clear();
   if (!frames_.Continues()) {
     repaint_all_ = true;
-    areas = {whole};
+    areas.assign(1, whole);
+    painted_.assign(1, whole);
   }
-  const int labels_drawn = Compose(frame, areas, scale.DrawingDpi());
+  const int labels_drawn = Compose(frame, painted_, scale.DrawingDpi());
   paint_log_.Paint(repaint_all_, labels_drawn);
 
   // A new surface, scale or size always repaints the whole sign; only then does the surface's

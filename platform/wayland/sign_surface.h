@@ -116,6 +116,10 @@ class SignSurface final : public InputTarget {
   XrgbImage picture_;
   SurfaceScale shown_scale_{1, std::nullopt};  // the scale of the frame last shown
   bool repaint_all_ = true;
+  // What the frame being drawn changes, and what it paints: kept, with their memory, from one
+  // tick to the next.
+  std::vector<PixelRect> changed_;
+  std::vector<PixelRect> painted_;
   std::vector<std::pair<const Label*, float>> damaged_labels_;  // label and the Top it had
   std::vector<std::pair<const Label*, LabelStyle>> label_styles_;
   struct DrawnLabel {
