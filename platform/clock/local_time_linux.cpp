@@ -10,6 +10,7 @@
 
 #include "platform/clock/clock_source.h"
 #include "platform/clock/local_time.h"
+#include "platform/clock/zone_file_watch_linux.h"
 
 namespace platform {
 namespace {
@@ -30,17 +31,29 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // What the time zone was last worked out from. Setting the zone (timedatectl set-timezone)
 // replaces /etc/localtime, or the link to it; the C library reads the file once and then keeps
-// the zone for the life of the process. Checking costs one stat and one getenv.
+// the zone for the life of the process. While the folders on the way to the zone file stay
+// quiet, checking costs one getenv and one read of an empty inotify queue; after any stir there,
+// or where nothing can be watched, the file's stat tells.
 class ZoneWatch {
  public:
   // True when the zone may differ from the one last seen (and always the first time).
   bool Changed() {
     const char* tz = std::getenv("TZ");
     const char* file = ZoneFile(tz);
+    const bool same_tz = seen_ && (tz != nullptr) == tz_set_ && (tz == nullptr || tz_ == tz);
+    if (!same_tz) cannot_watch_ = false;
+    if (file == nullptr) {
+      watch_.Stop();
+      if (same_tz) return false;
+    } else {
+      if (same_tz && watch_.Quiet()) return false;
+      // Watched afresh before the file is looked at, so that a change just after the look shows
+      // at the next tick.
+      if (!cannot_watch_) cannot_watch_ = !watch_.Watch(file);
+    }
     struct stat now {};
     const bool file_found = file != nullptr && stat(file, &now) == 0;
-    const bool same = seen_ && (tz != nullptr) == tz_set_ && (tz == nullptr || tz_ == tz) &&
-                      file_found == file_found_ && (!file_found || SameFile(now, file_));
+    const bool same = same_tz && file_found == file_found_ && (!file_found || SameFile(now, file_));
     if (same) return false;
     seen_ = true;
     tz_set_ = tz != nullptr;
@@ -56,6 +69,8 @@ class ZoneWatch {
   std::string tz_;
   bool file_found_ = false;
   struct stat file_ {};
+  ZoneFileWatch watch_;
+  bool cannot_watch_ = false;  // for the TZ last seen
 };
 
 // Makes the C library read the zone afresh. glibc's tzset looks at /etc/localtime again by

@@ -82,6 +82,53 @@ TEST_F(ZoneChange, AReplacedZoneFileCountsAtTheNextTick) {
   }
 }
 
+// The system's zone is a link, as /etc/localtime is, to a file in another folder: the link is
+// put in place anew when the zone is set, and the file it leads to changes when the zone rules
+// are updated. Each is seen at the next tick.
+TEST_F(ZoneChange, AZoneBehindALinkFollowsTheLinkAndTheFileItLeadsTo) {
+  const fs::path rules = folder_ / "rules";
+  fs::create_directories(rules / "Area");
+  const fs::path link = folder_ / "localtime";
+  enum class Change { kLinkPutInPlace, kFileRenamedOver, kFileRewritten };
+  struct Step {
+    Change change;
+    const char* file;  // in the rules folder
+    const char* zone;  // the rules it gets, for a change of the file
+    int hour;
+  };
+  const Step steps[] = {
+      {Change::kFileRewritten, "Area/First", "Europe/Berlin", 10},
+      {Change::kFileRewritten, "Area/Second", "Asia/Tokyo", 10},  // not the zone in use
+      {Change::kLinkPutInPlace, "Area/Second", nullptr, 18},
+      {Change::kFileRenamedOver, "Area/Second", "America/New_York", 4},
+      {Change::kFileRewritten, "Area/Second", "Europe/Berlin", 10},
+  };
+  std::ofstream(rules / "Area" / "First", std::ios::binary) << Zone("Asia/Tokyo");
+  std::ofstream(rules / "Area" / "Second", std::ios::binary) << Zone("America/New_York");
+  fs::create_symlink(rules / "Area" / "First", link);
+  setenv("TZ", (":" + link.string()).c_str(), 1);
+  Tick();
+  ASSERT_EQ(CurrentTime().hour, 18);
+  for (const Step& step : steps) {
+    const fs::path file = rules / step.file;
+    switch (step.change) {
+      case Change::kLinkPutInPlace:
+        fs::create_symlink(file, folder_ / "new-link");
+        fs::rename(folder_ / "new-link", link);
+        break;
+      case Change::kFileRenamedOver:
+        std::ofstream(rules / "Area" / "new", std::ios::binary) << Zone(step.zone);
+        fs::rename(rules / "Area" / "new", file);
+        break;
+      case Change::kFileRewritten:
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << Zone(step.zone);
+        break;
+    }
+    Tick();
+    EXPECT_EQ(CurrentTime().hour, step.hour) << step.file;
+  }
+}
+
 TEST_F(ZoneChange, ANewTzValueCountsAtTheNextTickWithoutAnyoneCallingTzset) {
   const struct {
     const char* tz;
