@@ -1,9 +1,14 @@
 """The Wayland view's idle figures beside xclock's: both in one private headless sway, the sign
 as a native Wayland client and `xclock -digital -update 1` through XWayland. Reports idle
 wake-ups a second (voluntary context switches), idle CPU and PSS, and the sign's ratios to
-xclock, for each of several idle rounds and their median: a clock idles at a fraction of a
-millisecond a second, and one round's ratio moves by a tenth or two with whatever else the
-machine does. It reports figures and never fails on them.
+xclock, for each of several idle rounds and over all of them. It reports figures and never
+fails on them.
+
+Idle CPU is read once a second, half-way between two ticks, so that each reading holds one tick
+of each program. A tick costs a fraction of a millisecond, and now and then one second of either
+program costs ten times as much, as the virtual machine's host takes the core away: that one
+second moves a round's mean by a tenth or two. The median second is what a tick costs, and its
+ratio is the headline; the means are printed beside it.
 
     python3 -B bench/wayland.py --program build/orvanta [--idle-seconds 30] [--rounds 3]
 
@@ -88,15 +93,26 @@ def start_sway(folder):
                             "DISPLAY": display}
 
 
+def sleep_to_half_second():
+    time.sleep(1.5 - time.time() % 1.0 if time.time() % 1.0 > 0.5 else 0.5 - time.time() % 1.0)
+
+
 def measure(pids, idle_seconds):
-    cpu_before = {name: CpuReading(pid) for name, pid in pids.items()}
+    """Each program's wake-ups a second, CPU ms of each second and PSS, over one round."""
+    sleep_to_half_second()
     switches_before = {name: voluntary_switches(pid) for name, pid in pids.items()}
-    time.sleep(idle_seconds)
+    last = {name: CpuReading(pid) for name, pid in pids.items()}
+    seconds = {name: [] for name in pids}
+    for _ in range(max(1, round(idle_seconds))):
+        sleep_to_half_second()
+        for name, pid in pids.items():
+            now = CpuReading(pid)
+            seconds[name].append(now.since(last[name])[1])
+            last[name] = now
     figures = {}
     for name, pid in pids.items():
-        _, cpu_ms = CpuReading(pid).since(cpu_before[name])
-        wakeups = (voluntary_switches(pid) - switches_before[name]) / idle_seconds
-        figures[name] = {"wakeups": wakeups, "cpu_ms_per_s": cpu_ms / idle_seconds,
+        wakeups = (voluntary_switches(pid) - switches_before[name]) / len(seconds[name])
+        figures[name] = {"wakeups": wakeups, "cpu_ms": seconds[name],
                          "pss_kib": memory_kib(pid)["Pss"]}
     return figures
 
@@ -143,22 +159,31 @@ def main():
         sway.wait()
         shutil.rmtree(folder, ignore_errors=True)
 
-    print(f"{len(rounds)} rounds of {args.idle_seconds:g} s idle in one headless sway:\n")
-    print("| round | program | wake-ups/s | CPU ms/s | PSS kiB |")
-    print("|---:|---|---:|---:|---:|")
-    cpu_ratios, pss_ratios = [], []
+    sign_name, clock_name = "sign (Wayland)", "xclock (XWayland)"
+    print(f"{len(rounds)} rounds of {args.idle_seconds:g} s idle in one headless sway, CPU read "
+          "once a second:\n")
+    print("| round | program | wake-ups/s | CPU ms/s, median second | CPU ms/s, mean | PSS kiB |")
+    print("|---:|---|---:|---:|---:|---:|")
+    median_ratios, mean_ratios, pss_ratios = [], [], []
     for number, figures in enumerate(rounds, 1):
         for name, f in figures.items():
-            print(f"| {number} | {name} | {f['wakeups']:.2f} | {f['cpu_ms_per_s']:.3f} | "
+            print(f"| {number} | {name} | {f['wakeups']:.2f} | "
+                  f"{statistics.median(f['cpu_ms']):.3f} | {statistics.mean(f['cpu_ms']):.3f} | "
                   f"{f['pss_kib']} |")
-        sign_f, clock_f = figures["sign (Wayland)"], figures["xclock (XWayland)"]
-        cpu_ratios.append(sign_f["cpu_ms_per_s"] / clock_f["cpu_ms_per_s"]
-                          if clock_f["cpu_ms_per_s"] > 0 else float("nan"))
+        sign_f, clock_f = figures[sign_name], figures[clock_name]
+        median_ratios.append(statistics.median(sign_f["cpu_ms"]) /
+                             statistics.median(clock_f["cpu_ms"]))
+        mean_ratios.append(statistics.mean(sign_f["cpu_ms"]) / statistics.mean(clock_f["cpu_ms"]))
         pss_ratios.append(sign_f["pss_kib"] / clock_f["pss_kib"])
+    every = {name: [ms for figures in rounds for ms in figures[name]["cpu_ms"]]
+             for name in (sign_name, clock_name)}
     listed = lambda ratios: " / ".join(f"{r:.2f}" for r in ratios)
-    print(f"\nsign / xclock: PSS {statistics.median(pss_ratios):.2f}x "
-          f"(rounds {listed(pss_ratios)}), idle CPU {statistics.median(cpu_ratios):.2f}x "
-          f"(rounds {listed(cpu_ratios)}); medians of the rounds")
+    print(f"\nsign / xclock over all {len(every[sign_name])} seconds: idle CPU "
+          f"{statistics.median(every[sign_name]) / statistics.median(every[clock_name]):.2f}x "
+          f"by the median second (rounds {listed(median_ratios)}), "
+          f"{statistics.mean(every[sign_name]) / statistics.mean(every[clock_name]):.2f}x "
+          f"by the mean (rounds {listed(mean_ratios)}); "
+          f"PSS {statistics.median(pss_ratios):.2f}x (rounds {listed(pss_ratios)})")
 
 
 if __name__ == "__main__":
