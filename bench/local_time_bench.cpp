@@ -1,8 +1,11 @@
 // What reading the local time costs a clock tick, now that every reading first checks whether
-// the time zone changed (TZ, and one stat of the zone file). A tick reads the time and then the
-// date. The bare localtime_r and the bare stat show how the cost splits.
+// the time zone changed (TZ, and one read of the inotify queue that watches the zone file's
+// folders). A tick reads the time and then the date. The bare localtime_r, the bare read of an
+// empty queue and the bare stat that the watch spares show how the cost splits.
 #include <benchmark/benchmark.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -41,6 +44,15 @@ void BM_StatOfTheZoneFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StatOfTheZoneFile);
+
+void BM_ReadOfAnEmptyWatchQueue(benchmark::State& state) {
+  const int queue = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  inotify_add_watch(queue, "/etc", IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_CLOSE_WRITE);
+  char events[4096];
+  for (auto _ : state) benchmark::DoNotOptimize(read(queue, events, sizeof events));
+  close(queue);
+}
+BENCHMARK(BM_ReadOfAnEmptyWatchQueue);
 
 }  // namespace
 
