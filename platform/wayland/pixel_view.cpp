@@ -105,11 +105,4 @@ void PixelView::Blend(std::span<const std::uint8_t> coverage, int width, int hei
   }
 }
 
-void PixelView::CopyFrom(const PixelView& source, const PixelRect& area) const {
-  const PixelRect box = view::Intersection(area, Whole());
-  for (int y = box.y; y < box.y + box.h; ++y) {
-    std::memcpy(Row(y) + box.x, source.Row(y) + box.x, static_cast<std::size_t>(box.w) * 4);
-  }
-}
-
 }  // namespace platform::wayland

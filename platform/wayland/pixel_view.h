@@ -45,8 +45,6 @@ class PixelView {
              std::uint32_t colour, const PixelRect& clip) const;
   // `over` laid on `under` with `coverage` (0 to 255), each channel rounded to the nearest.
   static std::uint32_t Mix(std::uint32_t under, std::uint32_t over, unsigned coverage);
-  // Copies `area` from `source`, which has the same size.
-  void CopyFrom(const PixelView& source, const PixelRect& area) const;
 
  private:
   std::uint32_t* pixels_ = nullptr;
