@@ -10,6 +10,13 @@ program costs ten times as much, as the virtual machine's host takes the core aw
 second moves a round's mean by a tenth or two. The median second is what a tick costs, and its
 ratio is the headline; the means are printed beside it.
 
+The sign draws its own pixels and hands them to the compositor; xclock sends drawing requests to
+XWayland, which draws them and hands the result to the compositor. XWayland serves no other
+client here, so its CPU is xclock's drawing, and the end-to-end ratio sets the sign against
+xclock and XWayland together. The compositor's own CPU is left out of both: headless sway wakes
+about a hundred times a second by itself, and one small frame a second from either clock does
+not show in it.
+
     python3 -B bench/wayland.py --program build/orvanta [--idle-seconds 30] [--rounds 3]
 
 sway will not run as root: run as root, the script starts it as the test user that the Wayland
@@ -93,6 +100,22 @@ def start_sway(folder):
                             "DISPLAY": display}
 
 
+def xwayland_serving(display):
+    """The pid of the XWayland that serves `display`. wlroots starts it detached from sway, so it
+    is found by its command line rather than as sway's child."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                args = cmdline.read().split(b"\0")
+        except OSError:
+            continue
+        if os.path.basename(args[0]) == b"Xwayland" and args[1:2] == [display.encode()]:
+            return int(entry)
+    raise SystemExit(f"bench/wayland.py: no XWayland found for {display}")
+
+
 def sleep_to_half_second():
     time.sleep(1.5 - time.time() % 1.0 if time.time() % 1.0 > 0.5 else 0.5 - time.time() % 1.0)
 
@@ -149,7 +172,9 @@ def main():
                 with open(os.path.join(folder, "xclock.log")) as log:
                     sys.stderr.write(log.read())
                 raise SystemExit(f"bench/wayland.py: {child.args[0]} ended with {child.returncode}")
-        rounds = [measure({"sign (Wayland)": sign.pid, "xclock (XWayland)": clock.pid},
+        xwayland = xwayland_serving(session["DISPLAY"])
+        rounds = [measure({"sign (Wayland)": sign.pid, "xclock (XWayland)": clock.pid,
+                           "XWayland, for xclock": xwayland},
                           args.idle_seconds) for _ in range(max(1, args.rounds))]
     finally:
         for child in children:
@@ -159,31 +184,43 @@ def main():
         sway.wait()
         shutil.rmtree(folder, ignore_errors=True)
 
-    sign_name, clock_name = "sign (Wayland)", "xclock (XWayland)"
+    sign_name, clock_name, server_name = ("sign (Wayland)", "xclock (XWayland)",
+                                          "XWayland, for xclock")
+    for figures in rounds:
+        # xclock's cost to the machine each second: its own and its X server's.
+        figures["xclock + XWayland"] = {
+            "cpu_ms": [a + b for a, b in zip(figures[clock_name]["cpu_ms"],
+                                             figures[server_name]["cpu_ms"])]}
     print(f"{len(rounds)} rounds of {args.idle_seconds:g} s idle in one headless sway, CPU read "
           "once a second:\n")
     print("| round | program | wake-ups/s | CPU ms/s, median second | CPU ms/s, mean | PSS kiB |")
     print("|---:|---|---:|---:|---:|---:|")
-    median_ratios, mean_ratios, pss_ratios = [], [], []
+    ratios = {"median": [], "mean": [], "end to end": [], "pss": []}
     for number, figures in enumerate(rounds, 1):
         for name, f in figures.items():
-            print(f"| {number} | {name} | {f['wakeups']:.2f} | "
-                  f"{statistics.median(f['cpu_ms']):.3f} | {statistics.mean(f['cpu_ms']):.3f} | "
-                  f"{f['pss_kib']} |")
+            wakeups = f"{f['wakeups']:.2f}" if "wakeups" in f else ""
+            print(f"| {number} | {name} | {wakeups} | {statistics.median(f['cpu_ms']):.3f} | "
+                  f"{statistics.mean(f['cpu_ms']):.3f} | {f.get('pss_kib', '')} |")
         sign_f, clock_f = figures[sign_name], figures[clock_name]
-        median_ratios.append(statistics.median(sign_f["cpu_ms"]) /
-                             statistics.median(clock_f["cpu_ms"]))
-        mean_ratios.append(statistics.mean(sign_f["cpu_ms"]) / statistics.mean(clock_f["cpu_ms"]))
-        pss_ratios.append(sign_f["pss_kib"] / clock_f["pss_kib"])
+        ratios["median"].append(statistics.median(sign_f["cpu_ms"]) /
+                                statistics.median(clock_f["cpu_ms"]))
+        ratios["mean"].append(statistics.mean(sign_f["cpu_ms"]) /
+                              statistics.mean(clock_f["cpu_ms"]))
+        ratios["end to end"].append(statistics.median(sign_f["cpu_ms"]) /
+                                    statistics.median(figures["xclock + XWayland"]["cpu_ms"]))
+        ratios["pss"].append(sign_f["pss_kib"] / clock_f["pss_kib"])
     every = {name: [ms for figures in rounds for ms in figures[name]["cpu_ms"]]
-             for name in (sign_name, clock_name)}
-    listed = lambda ratios: " / ".join(f"{r:.2f}" for r in ratios)
+             for name in (sign_name, clock_name, "xclock + XWayland")}
+    over_all = lambda name, average: average(every[sign_name]) / average(every[name])
+    listed = lambda key: " / ".join(f"{r:.2f}" for r in ratios[key])
     print(f"\nsign / xclock over all {len(every[sign_name])} seconds: idle CPU "
-          f"{statistics.median(every[sign_name]) / statistics.median(every[clock_name]):.2f}x "
-          f"by the median second (rounds {listed(median_ratios)}), "
-          f"{statistics.mean(every[sign_name]) / statistics.mean(every[clock_name]):.2f}x "
-          f"by the mean (rounds {listed(mean_ratios)}); "
-          f"PSS {statistics.median(pss_ratios):.2f}x (rounds {listed(pss_ratios)})")
+          f"{over_all(clock_name, statistics.median):.2f}x by the median second "
+          f"(rounds {listed('median')}), {over_all(clock_name, statistics.mean):.2f}x by the mean "
+          f"(rounds {listed('mean')}); PSS {statistics.median(ratios['pss']):.2f}x "
+          f"(rounds {listed('pss')})")
+    print(f"sign / (xclock + XWayland), end to end: idle CPU "
+          f"{over_all('xclock + XWayland', statistics.median):.2f}x by the median second "
+          f"(rounds {listed('end to end')})")
 
 
 if __name__ == "__main__":
