@@ -2,6 +2,7 @@
 
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <algorithm>
 #include <cmath>
@@ -127,8 +128,9 @@ class MessageDialog final : public InputTarget {
     pressing_ = false;
   }
   // Enter and Escape press OK, as the system's boxes do.
-  void KeyPressed(std::uint32_t key) override {
-    if (key == KEY_ENTER || key == KEY_KPENTER || key == KEY_ESC || key == KEY_SPACE) {
+  void KeyPressed(std::uint32_t keysym) override {
+    if (keysym == XKB_KEY_Return || keysym == XKB_KEY_KP_Enter || keysym == XKB_KEY_Escape ||
+        keysym == XKB_KEY_space) {
       answered_ = true;
     }
   }

@@ -365,6 +365,16 @@ void SignSurface::PointerEntered(std::uint32_t, double x, double y) {
   Deliver(MouseAction::kMove, held_buttons_);
 }
 
+void SignSurface::PointerLeft() {
+  // The compositor keeps the pointer on the surface while a button is down, so a leave with a
+  // button held means the pointer was taken away (the mouse unplugged, or a grab of the
+  // compositor's own): the drag ends where it stands, as when the desktop takes the mouse away
+  // on the other systems.
+  if (held_buttons_ == 0) return;
+  held_buttons_ = 0;
+  RunHandler(form_.Caption(), [this] { router_.CaptureLost(); });
+}
+
 void SignSurface::PointerMoved(std::uint32_t, double x, double y) {
   if (held_buttons_ != 0) {
     // While a button is held the relative deltas move the pointer; without the protocol, the

@@ -55,6 +55,7 @@ class SignSurface final : public InputTarget {
 
   // InputTarget
   void PointerEntered(std::uint32_t serial, double x, double y) override;
+  void PointerLeft() override;
   void PointerMoved(std::uint32_t time, double x, double y) override;
   void PointerMovedBy(double dx, double dy) override;
   void ButtonChanged(std::uint32_t time, std::uint32_t button, bool pressed) override;

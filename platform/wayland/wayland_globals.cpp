@@ -1,6 +1,5 @@
 #include "platform/wayland/wayland_globals.h"
 
-#include <unistd.h>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 
@@ -92,9 +91,10 @@ struct WaylandGlobals::Listeners {
   }
   static constexpr zwp_relative_pointer_v1_listener kRelative{.relative_motion = Relative};
 
-  // The keyboard: only the keys' codes are of use, so the keymap is not read.
-  static void Keymap(void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) {
-    close(fd);
+  // The keyboard. Its codes mean what the keymap that comes with them says.
+  static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                     std::uint32_t size) {
+    Of(data).key_map_.Load(format, fd, size);
   }
   static void KeyEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
     WaylandGlobals& globals = Of(data);
@@ -105,11 +105,16 @@ struct WaylandGlobals::Listeners {
   }
   static void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
                   std::uint32_t state) {
-    InputTarget* target = Of(data).keyboard_focus_;
-    if (target != nullptr && state == WL_KEYBOARD_KEY_STATE_PRESSED) target->KeyPressed(key);
+    WaylandGlobals& globals = Of(data);
+    InputTarget* target = globals.keyboard_focus_;
+    if (target != nullptr && state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+      target->KeyPressed(globals.key_map_.SymbolOf(key));
+    }
   }
-  static void Modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
-                        std::uint32_t, std::uint32_t) {}
+  static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                        std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+    Of(data).key_map_.SetModifiers(depressed, latched, locked, group);
+  }
   static void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
   static constexpr wl_keyboard_listener kKeyboard{.keymap = Keymap,
                                                   .enter = KeyEnter,
@@ -271,6 +276,23 @@ void WaylandGlobals::WatchOutput(Output& output) {
 }
 
 void WaylandGlobals::SeatCapabilities(std::uint32_t capabilities) {
+  const bool can_release = wl_seat_get_version(seat_) >= WL_POINTER_RELEASE_SINCE_VERSION;
+  // A pointer or keyboard that the seat no longer has (the mouse unplugged, a virtual keyboard
+  // closed) is let go: the compositor sends it nothing more, and one that comes back is asked
+  // for anew.
+  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) == 0 && pointer_ != nullptr) {
+    if (pointer_focus_ != nullptr) pointer_focus_->PointerLeft();
+    pointer_focus_ = nullptr;
+    if (relative_pointer_ != nullptr) zwp_relative_pointer_v1_destroy(relative_pointer_);
+    relative_pointer_ = nullptr;
+    can_release ? wl_pointer_release(pointer_) : wl_pointer_destroy(pointer_);
+    pointer_ = nullptr;
+  }
+  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0 && keyboard_ != nullptr) {
+    keyboard_focus_ = nullptr;
+    can_release ? wl_keyboard_release(keyboard_) : wl_keyboard_destroy(keyboard_);
+    keyboard_ = nullptr;
+  }
   if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && pointer_ == nullptr) {
     pointer_ = wl_seat_get_pointer(seat_);
     wl_pointer_add_listener(pointer_, &Listeners::kPointer, this);

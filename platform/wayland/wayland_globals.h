@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wayland/key_map.h"
 #include "platform/wayland/layer_place.h"
 
 struct wl_display;
@@ -34,7 +35,8 @@ struct wl_cursor_theme;
 namespace platform::wayland {
 
 // What a surface's owner hears of the seat. Positions are surface-local logical pixels; times
-// are the compositor's milliseconds; buttons and keys are Linux input codes.
+// are the compositor's milliseconds; buttons are Linux input codes, keys XKB keysyms as the
+// keyboard's keymap gives them.
 class InputTarget {
  public:
   virtual ~InputTarget() = default;
@@ -43,7 +45,7 @@ class InputTarget {
   virtual void PointerMoved(std::uint32_t time, double x, double y) = 0;
   virtual void PointerMovedBy(double dx, double dy) = 0;
   virtual void ButtonChanged(std::uint32_t time, std::uint32_t button, bool pressed) = 0;
-  virtual void KeyPressed(std::uint32_t /*key*/) {}
+  virtual void KeyPressed(std::uint32_t /*keysym*/) {}
 };
 
 struct Output {
@@ -109,6 +111,7 @@ class WaylandGlobals {
   wl_seat* seat_ = nullptr;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
+  KeyMap key_map_;
   zwlr_layer_shell_v1* layer_shell_ = nullptr;
   zxdg_output_manager_v1* xdg_output_manager_ = nullptr;
   zwp_relative_pointer_manager_v1* relative_manager_ = nullptr;

@@ -1,5 +1,6 @@
 // The runtime-error box on Wayland: a save that cannot write shows a box titled "Orvanta" with
-// an OK button; the program waits for it, and once it is pressed ends with status 1.
+// an OK button; the program waits for it, and once it is pressed, or Enter or Escape is, ends
+// with status 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,50 +16,87 @@ namespace {
 // The box's OK button: its middle lies this far above the box's bottom edge.
 constexpr int kOkAboveBottom = 14 + 13;
 
-using ErrorBoxTest = WaylandSignTest;
+struct BoxBounds {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+class ErrorBoxTest : public WaylandSignTest {
+ protected:
+  // Starts the sign with a folder where its setting file should be, drags it to the top-left
+  // corner, out of the way of the box in the middle, and double-clicks it; returns where the box
+  // stands, once it shows.
+  BoxBounds ShowTheBox() {
+    std::filesystem::create_directory(folder_ / "setting.dat");
+    EXPECT_TRUE(Start());
+    seat_.MoveTo(kCreatedX + 20, kCreatedY + 20);
+    seat_.Press(kLeft);
+    seat_.MoveBy(10 - kCreatedX, 10 - kCreatedY, 5);
+    seat_.Release(kLeft);
+    EXPECT_EQ(WaitForCorner(10, 10), std::make_pair(10, 10));
+    seat_.MoveTo(30, 30);
+    seat_.DoubleClick(kLeft, std::chrono::milliseconds(100));
+
+    // The box is a window of its own, which a task bar lists by its title.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::vector<std::string> windows;
+    while ((windows = seat_.Toplevels()).empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_NE(std::find(windows.begin(), windows.end(), "title:Orvanta"), windows.end());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(program_->Running()) << "the box is modal: the program waits for it";
+
+    // The box is what stands on the desktop's ground right of the sign.
+    const harness::Screenshot shot = Shot();
+    const harness::Rgb ground = shot.At(0, shot.Height() - 1);
+    BoxBounds box{shot.Width(), shot.Height(), -1, -1};
+    for (int y = 0; y < shot.Height() - kParkingSize; ++y) {
+      for (int x = 10 + kSignSize + 10; x < shot.Width() - kParkingSize; ++x) {
+        if (shot.At(x, y) == ground) continue;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+               std::max(box.bottom, y)};
+      }
+    }
+    EXPECT_GE(box.right, box.left) << "no box on the screen";
+    if (box.right >= box.left) {
+      EXPECT_GT(shot.CountDark(box.left, box.top, box.right - box.left, box.bottom - box.top), 50)
+          << "the box shows text";
+    }
+    return box;
+  }
+
+  void ExpectTheProgramEndedWithStatusOne() {
+    EXPECT_EQ(program_->WaitFor(kPatience), std::optional<int>(1)) << Log();
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "setting.dat"));
+  }
+};
 
 TEST_F(ErrorBoxTest, ASaveThatCannotWriteShowsTheBoxAndOkEndsWithStatusOne) {
-  std::filesystem::create_directory(folder_ / "setting.dat");
-  ASSERT_TRUE(Start());
-  // The sign goes to the top-left corner, out of the way of the box in the middle.
-  seat_.MoveTo(kCreatedX + 20, kCreatedY + 20);
-  seat_.Press(kLeft);
-  seat_.MoveBy(10 - kCreatedX, 10 - kCreatedY, 5);
-  seat_.Release(kLeft);
-  ASSERT_EQ(WaitForCorner(10, 10), std::make_pair(10, 10));
-  seat_.MoveTo(30, 30);
-  seat_.DoubleClick(kLeft, std::chrono::milliseconds(100));
-
-  // The box is a window of its own, which a task bar lists by its title.
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  std::vector<std::string> windows;
-  while ((windows = seat_.Toplevels()).empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_NE(std::find(windows.begin(), windows.end(), "title:Orvanta"), windows.end());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(program_->Running()) << "the box is modal: the program waits for it";
-
-  // The box is what stands on the desktop's ground right of the sign.
-  const harness::Screenshot shot = Shot();
-  const harness::Rgb ground = shot.At(0, shot.Height() - 1);
-  int left = shot.Width(), top = shot.Height(), right = -1, bottom = -1;
-  for (int y = 0; y < shot.Height() - kParkingSize; ++y) {
-    for (int x = 10 + kSignSize + 10; x < shot.Width() - kParkingSize; ++x) {
-      if (shot.At(x, y) == ground) continue;
-      left = std::min(left, x);
-      top = std::min(top, y);
-      right = std::max(right, x);
-      bottom = std::max(bottom, y);
-    }
-  }
-  ASSERT_GE(right, left) << "no box on the screen";
-  EXPECT_GT(shot.CountDark(left, top, right - left, bottom - top), 50) << "the box shows text";
-  seat_.MoveTo((left + right) / 2, bottom - kOkAboveBottom);
+  const BoxBounds box = ShowTheBox();
+  ASSERT_GE(box.right, box.left);
+  seat_.MoveTo((box.left + box.right) / 2, box.bottom - kOkAboveBottom);
   seat_.Click(kLeft);
-  EXPECT_EQ(program_->WaitFor(kPatience), std::optional<int>(1)) << Log();
-  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "setting.dat"));
+  ExpectTheProgramEndedWithStatusOne();
 }
+
+// The keys come from a virtual keyboard with a keymap of its own, whose codes are not a PC
+// keyboard's: each key it types has code 1, a PC keyboard's Escape. The box reads them through
+// the keymap, so an "a" leaves it standing.
+class ErrorBoxKeyTest : public ErrorBoxTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ErrorBoxKeyTest, AnotherKeyLeavesTheBoxAndThisOnePressesOk) {
+  ShowTheBox();
+  sway_.TypeKey("a");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(program_->Running()) << "an \"a\" answered the box";
+  sway_.TypeKey(GetParam());
+  ExpectTheProgramEndedWithStatusOne();
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterAndEscape, ErrorBoxKeyTest, ::testing::Values("Return", "Escape"));
 
 }  // namespace
 }  // namespace wayland_tests

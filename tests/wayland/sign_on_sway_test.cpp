@@ -76,6 +76,30 @@ TEST_F(SignOnSwayTest, LeftAndRightButtonsDragTheSignByThePointersTravel) {
   }
 }
 
+// A mouse unplugged during a drag ends the drag where it stands; one plugged in again moves the
+// sign only once it is dragged.
+TEST_F(SignOnSwayTest, AMouseUnpluggedMidDragEndsTheDragAndOnePluggedInDragsAgain) {
+  ASSERT_TRUE(Start());
+  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
+  seat_.Press(kLeft);
+  seat_.MoveBy(-60, -40, 5);
+  int x = kCreatedX - 60;
+  int y = kCreatedY - 40;
+  ASSERT_EQ(WaitForCorner(x, y), std::make_pair(x, y));
+  seat_.Unplug();
+  seat_.PlugIn();
+  seat_.MoveTo(x + kPictureX, y + kPictureY);
+  seat_.MoveBy(30, 30, 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(SignCorner(), std::make_pair(x, y)) << "a move with no button held dragged the sign";
+  seat_.Press(kLeft);
+  seat_.MoveBy(100, 70, 5);
+  seat_.Release(kLeft);
+  x += 100;
+  y += 70;
+  EXPECT_EQ(WaitForCorner(x, y), std::make_pair(x, y)) << "the new mouse does not drag the sign";
+}
+
 // A move over the picture sends the labels out of the sign; 402 ticks of 20 ms later they are
 // back, drawn exactly as before.
 TEST_F(SignOnSwayTest, AMoveSendsTheLabelsOutAndBringsThemBackHome) {

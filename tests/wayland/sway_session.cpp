@@ -100,6 +100,14 @@ void SwaySession::Command(const std::vector<std::string>& args) const {
   }
 }
 
+void SwaySession::TypeKey(const std::string& keysym) const {
+  // The keyboard is new to the seat: the clients are given a moment to take it up before the key
+  // goes to the one with the focus. A keyboard that was there all along needs none.
+  const harness::CommandResult result =
+      harness::RunCommand({"wtype", "-s", "500", "-k", keysym}, Environment());
+  if (result.status != 0) throw std::runtime_error("wtype failed: " + result.out + result.err);
+}
+
 std::string SwaySession::Log() const {
   std::ifstream in(folder_ / "sway.log");
   std::ostringstream text;

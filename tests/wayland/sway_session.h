@@ -28,6 +28,10 @@ class SwaySession {
   // Runs `swaymsg` with these arguments on this sway's IPC socket; throws std::runtime_error
   // when sway refuses the command.
   void Command(const std::vector<std::string>& args) const;
+  // Presses and releases the key named `keysym` (XKB's name, "Return") on a virtual keyboard
+  // that `wtype` adds to the seat, with a keymap of its own; throws std::runtime_error when that
+  // fails. The seat has no keyboard before.
+  void TypeKey(const std::string& keysym) const;
   // Ends sway at once, as a crash of the compositor would.
   void Kill() { sway_->Kill(); }
 

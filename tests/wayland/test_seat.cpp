@@ -97,6 +97,19 @@ TestSeat::~TestSeat() {
   if (display_ != nullptr) wl_display_disconnect(display_);
 }
 
+void TestSeat::Unplug() {
+  zwlr_virtual_pointer_v1_destroy(pointer_);
+  pointer_ = nullptr;
+  wl_display_roundtrip(display_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+void TestSeat::PlugIn() {
+  pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager_, seat_);
+  wl_display_roundtrip(display_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 std::uint32_t TestSeat::Now() {
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - start_)

@@ -46,6 +46,10 @@ class TestSeat {
   void Click(std::uint32_t button);
   // Two clicks `gap` apart.
   void DoubleClick(std::uint32_t button, std::chrono::milliseconds gap);
+  // Takes the pointer away, as unplugging the mouse does: the seat has no pointer until PlugIn
+  // gives it a new one, which stands where the old one was.
+  void Unplug();
+  void PlugIn();
 
   // The titles and application ids of the toplevel windows a task bar would list.
   std::vector<std::string> Toplevels();
