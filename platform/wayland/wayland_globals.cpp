@@ -285,12 +285,20 @@ void WaylandGlobals::SeatCapabilities(std::uint32_t capabilities) {
     pointer_focus_ = nullptr;
     if (relative_pointer_ != nullptr) zwp_relative_pointer_v1_destroy(relative_pointer_);
     relative_pointer_ = nullptr;
-    can_release ? wl_pointer_release(pointer_) : wl_pointer_destroy(pointer_);
+    if (can_release) {
+      wl_pointer_release(pointer_);
+    } else {
+      wl_pointer_destroy(pointer_);
+    }
     pointer_ = nullptr;
   }
   if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0 && keyboard_ != nullptr) {
     keyboard_focus_ = nullptr;
-    can_release ? wl_keyboard_release(keyboard_) : wl_keyboard_destroy(keyboard_);
+    if (can_release) {
+      wl_keyboard_release(keyboard_);
+    } else {
+      wl_keyboard_destroy(keyboard_);
+    }
     keyboard_ = nullptr;
   }
   if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && pointer_ == nullptr) {
