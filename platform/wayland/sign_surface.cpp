@@ -24,10 +24,12 @@ constexpr std::uint32_t kInk = 0x000000;
 
 // The sign is a desktop widget: it belongs below every normal window, as the desktop's own
 // widgets do, and not above them like a panel. Layer-shell compositors give such surfaces no
-// task-bar entry and no focus. KWin takes its window type from the namespace: "desktop" makes it
-// a desktop window, which Show Desktop leaves in place.
+// task-bar entry. The namespace is the program's own: KWin makes a surface named "desktop" a
+// desktop window, stacked with Plasma's wallpaper window whatever layer it asks for, so that a
+// click on the wallpaper raises the wallpaper over the sign and hides it. Under any other name
+// KWin keeps the bottom layer, below normal windows and above the wallpaper.
 constexpr auto kLayer = ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM;
-constexpr const char* kNamespace = "desktop";
+constexpr const char* kNamespace = "orvanta";
 
 // Measures a label's text with the painter's layout, in the label's face.
 class PainterMeasurer final : public view::LabelMeasurer {
