@@ -19,14 +19,13 @@
 #include "platform/app/app.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse_router.h"
+#include "platform/view/clocks.h"
 #include "platform/view/desktop_surface.h"
 #include "platform/view/double_clicks.h"
 #include "platform/view/form_pixels.h"
 #include "platform/view/label_fit.h"
 #include "platform/view/paint_log.h"
-#include "platform/view/steady_clock.h"
 #include "platform/view/timer_slots.h"
-#include "platform/view/wall_clock.h"
 
 namespace platform::view {
 

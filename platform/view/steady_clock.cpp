@@ -1,4 +1,4 @@
-#include "platform/view/steady_clock.h"
+#include "platform/view/clocks.h"
 
 #include <chrono>
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/forms/form.h"
-#include "platform/view/wall_clock.h"
+#include "platform/view/clocks.h"
 
 namespace platform::view {
 

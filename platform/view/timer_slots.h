@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "platform/view/clocks.h"
 #include "platform/view/desktop_surface.h"
 #include "platform/view/paint_log.h"
-#include "platform/view/steady_clock.h"
 #include "platform/view/timer_schedule.h"
-#include "platform/view/wall_clock.h"
 
 namespace platform::view {
 

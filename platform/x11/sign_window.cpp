@@ -10,41 +10,23 @@
 
 #include "platform/picture/ico_decoder.h"
 #include "platform/text/text.h"
+#include "platform/view/system_bits.h"
 #include "platform/x11/screen_areas.h"
 #include "platform/x11/xsettings.h"
 
 namespace platform::x11 {
 namespace {
 
-// FLTK numbers the buttons 1 left, 2 middle, 3 right; the handlers expect the forms values.
-int ButtonOf(int fltk_button) {
-  switch (fltk_button) {
-    case FL_LEFT_MOUSE:
-      return kLeftButton;
-    case FL_RIGHT_MOUSE:
-      return kRightButton;
-    case FL_MIDDLE_MOUSE:
-      return kMiddleButton;
-    default:
-      return 0;
-  }
-}
+// FLTK's buttons and key flags as the forms number them: FLTK counts 1 left, 2 middle, 3 right.
+constexpr view::SystemBit kButtons[] = {
+    {FL_LEFT_MOUSE, kLeftButton}, {FL_RIGHT_MOUSE, kRightButton}, {FL_MIDDLE_MOUSE, kMiddleButton}};
+constexpr view::SystemBit kHeldButtons[] = {
+    {FL_BUTTON1, kLeftButton}, {FL_BUTTON3, kRightButton}, {FL_BUTTON2, kMiddleButton}};
+constexpr view::SystemBit kKeys[] = {{FL_SHIFT, kShiftKey}, {FL_CTRL, kCtrlKey}, {FL_ALT, kAltKey}};
 
-int HeldButtons(int state) {
-  int buttons = 0;
-  if (state & FL_BUTTON1) buttons |= kLeftButton;
-  if (state & FL_BUTTON3) buttons |= kRightButton;
-  if (state & FL_BUTTON2) buttons |= kMiddleButton;
-  return buttons;
-}
-
-int ShiftOf(int state) {
-  int shift = 0;
-  if (state & FL_SHIFT) shift |= kShiftKey;
-  if (state & FL_CTRL) shift |= kCtrlKey;
-  if (state & FL_ALT) shift |= kAltKey;
-  return shift;
-}
+int ButtonOf(int fltk_button) { return view::FormsValue(fltk_button, kButtons); }
+int HeldButtons(int state) { return view::FormsBits(state, kHeldButtons); }
+int ShiftOf(int state) { return view::FormsBits(state, kKeys); }
 
 // The window closes only when the desktop asks it to (the program then ends without saving);
 // Escape, which FLTK would also route here, does nothing.
