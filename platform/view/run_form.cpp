@@ -22,7 +22,7 @@ class MirrorBackend final : public AppBackend {
   }
   [[noreturn]] void End(int status) override {
     loop_.End(status);
-    std::abort();  // a loop's End never returns
+    std::abort();  // a backend's End never returns
   }
   int MsgBox(const Text& prompt, int style, const Text& title) override {
     // A box is about the sign, which shows first, where the handler has just put it.
@@ -30,7 +30,7 @@ class MirrorBackend final : public AppBackend {
       mirror_->ReleaseShow();
       mirror_->ApplyPendingMove();
     }
-    return loop_.MessageBox(prompt, style, title);
+    return loop_.MsgBox(prompt, style, title);
   }
   std::vector<ScreenArea> Screens() override {
     return mirror_ != nullptr ? mirror_->Screens() : std::vector<ScreenArea>{};

@@ -5,22 +5,17 @@
 
 #include <functional>
 
+#include "platform/app/app.h"
 #include "platform/forms/form.h"
 #include "platform/text/text.h"
 #include "platform/view/form_mirror.h"
 
 namespace platform::view {
 
-// A view's message loop and the services around it.
-class DesktopLoop {
+// A view's message loop: the services of the message loop (DoEvents, End, MsgBox; the screens
+// come from the mirror), and the loop itself.
+class DesktopLoop : public AppBackend {
  public:
-  virtual ~DesktopLoop() = default;
-  // Dispatches every waiting event, then returns; handlers may run nested inside it.
-  virtual void DoEvents() = 0;
-  // Ends the program at once: no further handler runs.
-  [[noreturn]] virtual void End(int status) = 0;
-  // Shows a modal message box and waits until the user closes it; the form's timers tick on.
-  virtual int MessageBox(const Text& prompt, int style, const Text& title) = 0;
   // Runs until the desktop closes the window (which saves nothing); returns the exit status.
   virtual int Run() = 0;
 };

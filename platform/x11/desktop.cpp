@@ -49,7 +49,7 @@ class X11Loop final : public view::DesktopLoop {
     _exit(status);
   }
 
-  int MessageBox(const Text& prompt, int style, const Text& title) override {
+  int MsgBox(const Text& prompt, int style, const Text& title) override {
     return RunMessageBox(prompt, style, title, scale_, text_);
   }
 
