@@ -6,6 +6,7 @@
 
 namespace program {
 
+// Returns the exit status. A view that cannot start says why on stderr, and the status is 1.
 int RunOnChosenDesktop(platform::Form& form);
 
 }  // namespace program

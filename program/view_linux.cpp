@@ -1,40 +1,43 @@
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <string>
 
 #include "platform/app/desktop.h"
-#include "platform/wayland/desktop_choice.h"
-#include "platform/wayland/wayland_desktop.h"
-#include "platform/wayland/wayland_globals.h"
+#include "platform/wayland/desktop.h"
+#include "platform/x11/desktop.h"
+#include "program/desktop_choice.h"
 #include "program/view.h"
 
 namespace program {
+namespace {
+
+int Finish(const platform::DesktopRun& run, const char* view) {
+  if (run.started) return run.status;
+  std::fprintf(stderr, "orvanta: the %s view cannot start: %s\n", view, run.why_not.c_str());
+  return 1;
+}
+
+}  // namespace
 
 int RunOnChosenDesktop(platform::Form& form) {
-  using platform::wayland::DesktopChoice;
   const char* forced = std::getenv("ORVANTA_VIEW");
-  const DesktopChoice choice =
-      platform::wayland::ChooseDesktop(forced, std::getenv("WAYLAND_DISPLAY"));
+  const DesktopChoice choice = ChooseDesktop(forced, std::getenv("WAYLAND_DISPLAY"));
   switch (choice) {
     case DesktopChoice::kUnknownView:
       std::fprintf(stderr, "orvanta: ORVANTA_VIEW is \"%s\"; it must be \"x11\" or \"wayland\"\n",
                    forced);
       return 1;
     case DesktopChoice::kX11Only:
-      return platform::RunOnDesktop(form);
+      return Finish(platform::x11::RunOnDesktop(form), "X11");
     case DesktopChoice::kWaylandOnly:
+      return Finish(platform::wayland::RunOnDesktop(form), "Wayland");
     case DesktopChoice::kWaylandThenX11:
       break;
   }
-  std::string why_not;
-  const auto globals = platform::wayland::WaylandGlobals::Connect(why_not);
-  if (globals) return platform::wayland::RunOnWayland(*globals, form);
-  if (choice == DesktopChoice::kWaylandOnly) {
-    std::fprintf(stderr, "orvanta: the Wayland view cannot start: %s\n", why_not.c_str());
-    return 1;
-  }
-  return platform::RunOnDesktop(form);
+  // A Wayland session whose compositor has no layer shell (GNOME) runs the X11 view through
+  // XWayland, without a word.
+  const platform::DesktopRun wayland = platform::wayland::RunOnDesktop(form);
+  if (wayland.started) return wayland.status;
+  return Finish(platform::x11::RunOnDesktop(form), "X11");
 }
 
 }  // namespace program

@@ -1,8 +1,11 @@
-#include "platform/app/desktop.h"
+#include "platform/win32/desktop.h"
 #include "program/view.h"
 
 namespace program {
 
-int RunOnChosenDesktop(platform::Form& form) { return platform::RunOnDesktop(form); }
+int RunOnChosenDesktop(platform::Form& form) {
+  const platform::DesktopRun run = platform::win32::RunOnDesktop(form);
+  return run.started ? run.status : 1;
+}
 
 }  // namespace program

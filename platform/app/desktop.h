@@ -1,14 +1,19 @@
-// The desktop view's entry: whichever view the program is built with (X11 or Windows) shows the
-// form and runs the message loop behind this one function, so the program's main needs no
-// knowledge of the system.
+// What a desktop view's entry answers. Each view (platform/x11, platform/wayland,
+// platform/win32) has one entry of the same form, `RunOnDesktop(Form&)` in its own namespace,
+// declared in its desktop.h: it opens its desktop, shows the form through its Form_Load and runs
+// the message loop. The program chooses the view (program/).
 #pragma once
 
-#include "platform/forms/form.h"
+#include <string>
 
 namespace platform {
 
-// Opens the desktop, shows `form` through its Form_Load, runs the message loop; returns the
-// exit status. Without a desktop it says so clearly and returns 1.
-int RunOnDesktop(Form& form);
+struct DesktopRun {
+  // False when the view could not open its desktop; `why_not` then says why, and nothing was
+  // shown.
+  bool started = false;
+  int status = 1;  // the exit status, once started
+  std::string why_not;
+};
 
 }  // namespace platform

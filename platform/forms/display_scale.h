@@ -1,7 +1,7 @@
-// Conversion between twips, pixels and points for one display. Twips per pixel follow the
-// desktop's DPI setting (1440 twips to the inch, so 15 at 96 DPI), which desktops change for
-// scaling. Both views measure with it: FLTK 1.3 scales nothing itself, and a DPI-aware Windows
-// program is given real pixels.
+// Conversion between twips, pixels and points at one DPI. Twips per pixel follow the desktop's
+// DPI setting (1440 twips to the inch, so 15 at 96 DPI), which desktops change for scaling.
+// Every view measures with it (through view::FormPixels): FLTK 1.3 scales nothing itself, a
+// DPI-aware Windows program is given real pixels, and a Wayland buffer has the scale's pixels.
 #pragma once
 
 namespace platform {

@@ -1,6 +1,7 @@
 // The forms model: a window with labels and timers, held in twips and independent of any
-// display. A desktop view (platform/fltk on X11, platform/win32 on Windows, built on the view
-// core in platform/view) mirrors it on the screen and feeds it events; tests drive it directly.
+// display. On a desktop the form's mirror (platform/view/form_mirror.h) follows it through the
+// FormObserver and feeds it the events that a view (platform/x11, platform/wayland,
+// platform/win32) hears; tests drive it directly.
 #pragma once
 
 #include <cstdint>

@@ -12,12 +12,16 @@ bool MouseRouter::OverLabel(float x, float y) const {
 }
 
 void MouseRouter::Deliver(MouseAction action, int button, int shift, float x, float y) {
+  Deliver(action, button, shift, x, y, OverLabel(x, y));
+}
+
+void MouseRouter::Deliver(MouseAction action, int button, int shift, float x, float y,
+                          bool over_label) {
   const bool pressing = action == MouseAction::kPress || action == MouseAction::kDoubleClick;
   if (pressing && capture_ == Capture::kNone) {
-    capture_ = OverLabel(x, y) ? Capture::kLabel : Capture::kForm;
+    capture_ = over_label ? Capture::kLabel : Capture::kForm;
   }
-  const bool to_form =
-      capture_ == Capture::kForm || (capture_ == Capture::kNone && !OverLabel(x, y));
+  const bool to_form = capture_ == Capture::kForm || (capture_ == Capture::kNone && !over_label);
 
   if (pressing) held_buttons_ |= button;
   if (action == MouseAction::kRelease) {
@@ -28,6 +32,7 @@ void MouseRouter::Deliver(MouseAction action, int button, int shift, float x, fl
   last_shift_ = shift;
   last_x_ = x;
   last_y_ = y;
+  if (heard_) heard_(action, button);
 
   switch (action) {
     case MouseAction::kPress:
@@ -53,7 +58,9 @@ void MouseRouter::CaptureLost() {
   held_buttons_ = 0;
   if (capture != Capture::kForm) return;
   for (const int button : {kLeftButton, kRightButton, kMiddleButton}) {
-    if ((held & button) != 0) form_.Form_MouseUp(button, last_shift_, last_x_, last_y_);
+    if ((held & button) == 0) continue;
+    if (heard_) heard_(MouseAction::kRelease, button);
+    form_.Form_MouseUp(button, last_shift_, last_x_, last_y_);
   }
 }
 

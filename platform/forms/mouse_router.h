@@ -4,6 +4,9 @@
 // in place of the second press.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 namespace platform {
 
 class Form;
@@ -12,11 +15,18 @@ enum class MouseAction { kPress, kMove, kRelease, kDoubleClick };
 
 class MouseRouter {
  public:
-  explicit MouseRouter(Form& form) : form_(form) {}
+  // Hears each event that reaches the form's own handlers, just before the handler runs.
+  using Listener = std::function<void(MouseAction action, int button)>;
+
+  explicit MouseRouter(Form& form, Listener heard = {}) : form_(form), heard_(std::move(heard)) {}
 
   // button: for a press, release or double-click the button concerned; for a move the buttons
-  // held. x and y are twips relative to the form's top-left corner.
+  // held. x and y are twips relative to the form's top-left corner; whether they lie on a
+  // label is told by the labels' boxes in twips.
   void Deliver(MouseAction action, int button, int shift, float x, float y);
+  // The same, with the answer to whether the point lies on a label given by the caller, which
+  // measures it where the labels are drawn.
+  void Deliver(MouseAction action, int button, int shift, float x, float y, bool over_label);
 
   // The desktop took the mouse away while buttons were held (a screen lock, another program's
   // grab, a system dialog): their releases will go elsewhere. Ends the capture as the releases
@@ -31,6 +41,7 @@ class MouseRouter {
   bool OverLabel(float x, float y) const;
 
   Form& form_;
+  Listener heard_;
   Capture capture_ = Capture::kNone;
   int held_buttons_ = 0;
   // The last event delivered, for the releases that CaptureLost makes up.

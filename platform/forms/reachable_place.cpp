@@ -33,10 +33,10 @@ Place ReachablePlace(Place wanted, Place created, float width, float height,
   return Place{screens.front().left, screens.front().top};
 }
 
-void KeepFormReachable(Form& form) {
+void KeepFormReachable(Form& form, const std::vector<ScreenArea>& screens) {
   const Place now{form.Left(), form.Top()};
   const Place place = ReachablePlace(now, Place{form.CreatedLeft(), form.CreatedTop()},
-                                     form.Width(), form.Height(), Screens());
+                                     form.Width(), form.Height(), screens);
   if (place == now) return;
   form.SetLeft(place.left);
   form.SetTop(place.top);

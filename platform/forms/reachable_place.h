@@ -32,9 +32,9 @@ bool ShowsOnSomeScreen(Place place, float width, float height,
 Place ReachablePlace(Place wanted, Place created, float width, float height,
                      const std::vector<ScreenArea>& screens);
 
-// Applies ReachablePlace to the form's own place against the screens the desktop reports, and
-// moves the form through SetLeft and SetTop where it must go elsewhere. Views call it when the
-// screens or their usable areas change.
-void KeepFormReachable(Form& form);
+// Applies ReachablePlace to the form's own place against `screens`, and moves the form through
+// SetLeft and SetTop where it must go elsewhere. Views call it when the screens or their usable
+// areas change.
+void KeepFormReachable(Form& form, const std::vector<ScreenArea>& screens);
 
 }  // namespace platform

@@ -11,12 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::view {
+#include "platform/view/pixel_rect.h"
 
-struct PixelSize {
-  int w = 0;
-  int h = 0;
-};
+namespace platform::view {
 
 // Measures a text as the view draws it; each view implements it with its own text layout.
 class LabelMeasurer {

@@ -24,7 +24,10 @@ void Line(const char* format, Args... args) {
 
 }  // namespace
 
-PaintLog::PaintLog() : enabled_(std::getenv("ORVANTA_PAINT_LOG") != nullptr) {}
+PaintLog::PaintLog() {
+  const char* wanted = std::getenv("ORVANTA_PAINT_LOG");
+  enabled_ = wanted != nullptr && *wanted != '\0';
+}
 
 void PaintLog::Paint(bool full, int label_boxes) {
   if (enabled_) Line("paint %s label-boxes=%d\n", full ? "full" : "part", label_boxes);
@@ -48,6 +51,23 @@ void PaintLog::TimerResolution(int ms) {
     Line("timer-resolution %d\n", ms);
   } else {
     Line("%s", "timer-resolution default\n");
+  }
+}
+
+void PaintLog::FormEvent(MouseAction action, int button) {
+  if (!enabled_) return;
+  switch (action) {
+    case MouseAction::kPress:
+      Line("form-mouse-down %d\n", button);
+      break;
+    case MouseAction::kRelease:
+      Line("form-mouse-up %d\n", button);
+      break;
+    case MouseAction::kDoubleClick:
+      Line("%s", "form-dblclick\n");
+      break;
+    case MouseAction::kMove:
+      break;
   }
 }
 

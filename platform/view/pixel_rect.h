@@ -6,6 +6,12 @@
 
 namespace platform::view {
 
+struct PixelSize {
+  int w = 0;
+  int h = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
 struct PixelRect {
   int x = 0;
   int y = 0;

@@ -25,6 +25,9 @@ std::time_t SecondOf(std::int64_t ns) {
 TimerSchedule::TimerSchedule(const Form& form, TimerDriver& driver, WallClock& clock)
     : driver_(driver), clock_(clock) {
   for (Timer* timer : form.Timers()) slots_.push_back(Slot{timer});
+}
+
+void TimerSchedule::Start() {
   for (const Slot& slot : slots_) Changed(*slot.timer);
 }
 

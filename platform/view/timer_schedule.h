@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/forms/form.h"
-#include "platform/view/wall_clock.h"
+#include "platform/view/clocks.h"
 
 namespace platform::view {
 
@@ -46,8 +46,11 @@ class TimerSchedule {
   // takes up the clock's new second at once rather than show a second that has not come.
   static constexpr std::int64_t kEarlyWakeNs = 100'000'000;
 
-  // Attaches to the form's timers; those that tick already are armed.
+  // Attaches to the form's timers. Nothing is armed before Start().
   TimerSchedule(const Form& form, TimerDriver& driver, WallClock& clock = SystemWallClock());
+
+  // Arms the timers that tick already.
+  void Start();
 
   // The timer was started or stopped (FormObserver::TimerChanged).
   void Changed(const Timer& timer);

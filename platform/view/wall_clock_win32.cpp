@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/view/wall_clock.h"
+#include "platform/view/clocks.h"
 
 namespace platform::view {
 namespace {

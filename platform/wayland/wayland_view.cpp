@@ -23,12 +23,13 @@ WaylandView::WaylandView(WaylandGlobals& globals, Form& form, fonts::FontFaces& 
     paint_log_.TimerChanged(timer->Interval(), timer->Running());
   }
   schedule_.emplace(form, static_cast<view::TimerDriver&>(*this));
+  schedule_->Start();
   form.SetObserver(this);
   globals_.OnOutputRemoved([this] {
     // The sign comes back on an output that is left; a place that none of them shows gives way
     // to one the user can reach.
     surface_.OutputRemoved();
-    RunHandler(form_.Caption(), [this] { KeepFormReachable(form_); });
+    RunHandler(form_.Caption(), [this] { KeepFormReachable(form_, Screens()); });
   });
 }
 

@@ -1,5 +1,5 @@
 // The desktop view's entry on Windows.
-#include "platform/app/desktop.h"
+#include "platform/win32/desktop.h"
 
 #include <windows.h>
 
@@ -12,9 +12,9 @@
 #include "platform/win32/form_view.h"
 #include "platform/win32/screen_dpi.h"
 
-namespace platform {
+namespace platform::win32 {
 
-int RunOnDesktop(Form& form) {
+DesktopRun RunOnDesktop(Form& form) {
   // DLLs that the program loads by name come from the system folder alone, never from the
   // program's folder, where anyone who can leave a file beside the exe (a Downloads folder)
   // could plant one.
@@ -22,16 +22,15 @@ int RunOnDesktop(Form& form) {
   // The manifest declares the program aware of each monitor's DPI, so the system reports the
   // real settings and does not stretch the window; the twips per pixel follow the monitor the
   // window stands on, starting with the main one's.
-  DisplayScale scale(win32::ScreenDpi());
+  DisplayScale scale(ScreenDpi());
   view::PaintLog paint_log;
-  win32::DesktopBackend backend(scale);
+  DesktopBackend backend(scale);
   AppBackend* previous = SetAppBackend(&backend);
   int status = 0;
   {
     // A window that cannot be made is the platform's runtime error too.
-    std::unique_ptr<win32::FormView> view;
-    RunHandler(form.Caption(),
-               [&] { view = std::make_unique<win32::FormView>(form, scale, paint_log); });
+    std::unique_ptr<FormView> view;
+    RunHandler(form.Caption(), [&] { view = std::make_unique<FormView>(form, scale, paint_log); });
     backend.SetOwner(view->Window().Handle());
     backend.SetBeforeYield([&view] { view->Window().ApplyPendingMove(); });
     // Form_Load makes the window visible itself, through Form::Show().
@@ -52,7 +51,7 @@ int RunOnDesktop(Form& form) {
   }
   backend.SetBeforeYield(nullptr);
   SetAppBackend(previous);
-  return status;
+  return DesktopRun{true, status, {}};
 }
 
-}  // namespace platform
+}  // namespace platform::win32

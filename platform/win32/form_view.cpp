@@ -29,6 +29,7 @@ FormView::FormView(Form& form, DisplayScale& scale, view::PaintLog& paint_log)
       ticking_(form.Timers().size(), false),
       schedule_(form, *this) {
   form.SetObserver(this);
+  schedule_.Start();
   for (Timer* timer : form.Timers()) TimerChanged(*timer);
 }
 

@@ -340,7 +340,7 @@ void SignWindow::CaptureLost() {
 void SignWindow::ScreensChanged() {
   // A monitor unplugged, a resolution lowered or a task bar grown may leave the sign where no
   // one can see or reach it.
-  RunFormHandler([this] { KeepFormReachable(form_); });
+  RunFormHandler([this] { KeepFormReachable(form_, Screens()); });
 }
 
 void SignWindow::Moved(const WINDOWPOS& place) {

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "platform/fltk/label_styles.h"
-#include "platform/fltk/text_painter.h"
 #include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/forms/label.h"
-#include "platform/view/form_pixels.h"
+#include "platform/view/desktop_surface.h"
+#include "platform/view/form_mirror.h"
+#include "platform/view/paint_log.h"
+#include "platform/x11/text_painter.h"
 #include "sign/clock_face.h"
 #include "sign/layout.h"
 #include "tests/view/toolkit_display.h"
@@ -43,7 +44,49 @@ struct LocaleCase {
 struct SharedDisplay {
   const view_test::ToolkitDisplay display;
   fonts::FontFaces faces;
-  TextPainter painter{faces};
+  X11Text text{faces};
+};
+
+// A surface that only measures, as the X11 view does: the mirror asks it when it fits a text.
+class MeasuringSurface final : public view::DesktopSurface {
+ public:
+  explicit MeasuringSurface(X11Text& text) : text_(text) {}
+  void ShowWindow(const view::PixelRect&, const view::WindowLook&) override {}
+  void MoveWindow(const view::PixelRect&) override {}
+  void PaintWanted() override {}
+  void ArmTimer(int, std::int64_t) override {}
+  void DisarmTimer(int) override {}
+  std::vector<view::PixelRect> UsableAreas() override { return {}; }
+  view::DoubleClickRule ReadDoubleClickRule() override { return {}; }
+  view::PixelSize MeasureLabel(const Label& label, std::u16string_view text, int pixels,
+                               int width) override {
+    return text_.text.Measure(text, text_.text.LabelFace(label.Font()), pixels, width,
+                              fonts::LongWords::kKeep);
+  }
+
+ private:
+  X11Text& text_;
+};
+
+// The sign's two labels, as the mirror sees them.
+class LabelsForm : public Form {
+ public:
+  LabelsForm() {
+    AddLabel(date);
+    AddLabel(time);
+  }
+  Label date{layout::kLabelLeft,
+             layout::kLabel1Top,
+             layout::kLabelWidth,
+             layout::kLabel1Height,
+             {u"Impact", layout::kLabel1Points},
+             u""};
+  Label time{layout::kLabelLeft,
+             layout::kLabel2Top,
+             layout::kLabelWidth,
+             layout::kLabel2Height,
+             {u"Impact", layout::kLabel2Points},
+             u""};
 };
 
 void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.locale; }
@@ -63,36 +106,26 @@ class ClockFaceFit : public ::testing::TestWithParam<LocaleCase> {
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 
   static SharedDisplay* shared_;
-  TextPainter& painter_ = shared_->painter;
+  X11Text& text_ = shared_->text;
   const DisplayScale scale_;
-  LabelStyles styles_{scale_, shared_->faces, painter_};
-  const view::FormPixels pixels_{scale_};
-  Label date_{layout::kLabelLeft,
-              layout::kLabel1Top,
-              layout::kLabelWidth,
-              layout::kLabel1Height,
-              {u"Impact", layout::kLabel1Points},
-              u""};
-  Label time_{layout::kLabelLeft,
-              layout::kLabel2Top,
-              layout::kLabelWidth,
-              layout::kLabel2Height,
-              {u"Impact", layout::kLabel2Points},
-              u""};
+  LabelsForm form_;
+  MeasuringSurface surface_{text_};
+  view::PaintLog log_;
+  view::FormMirror mirror_{form_, surface_, log_, view::Scales::Uniform(scale_.Dpi())};
 };
 
 SharedDisplay* ClockFaceFit::shared_ = nullptr;
 
 TEST_P(ClockFaceFit, TheWholeTimeAndDateFallInsideTheirBoxes) {
   for (const Instant& instant : kInstants) {
-    time_.SetCaption(TimeText(instant.time));
-    date_.SetCaption(DateText(instant.date) + u" " +
-                     Text(sign::WeekdayNames[Weekday(instant.date) - 1]));
-    for (Label* label : {&date_, &time_}) {
-      const view::PixelRect box = pixels_.LabelBox(*label, label->Top());
-      const int pixels = styles_.Pixels(*label, box);
-      const view::PixelRect taken =
-          painter_.Measure(label->Caption(), styles_.Face(*label), pixels, box.w, LongWords::kKeep);
+    form_.time.SetCaption(TimeText(instant.time));
+    form_.date.SetCaption(DateText(instant.date) + u" " +
+                          Text(sign::WeekdayNames[Weekday(instant.date) - 1]));
+    for (const Label* label : {&form_.date, &form_.time}) {
+      const view::LabelText shown = mirror_.TextOf(*label);
+      const view::PixelRect box = shown.box;
+      const int pixels = shown.pixels;
+      const view::PixelSize taken = surface_.MeasureLabel(*label, label->Caption(), pixels, box.w);
       const std::string what = ToUtf8(label->Caption()) + " at " + std::to_string(pixels) +
                                " pixels takes " + std::to_string(taken.w) + "x" +
                                std::to_string(taken.h) + " of " + std::to_string(box.w) + "x" +
@@ -100,7 +133,7 @@ TEST_P(ClockFaceFit, TheWholeTimeAndDateFallInsideTheirBoxes) {
       EXPECT_LE(taken.w, box.w) << what;
       EXPECT_LE(taken.h, box.h) << what;
       if (GetParam().fits_at_own_size) {
-        EXPECT_EQ(pixels, styles_.OwnPixels(*label)) << what;
+        EXPECT_EQ(pixels, scale_.FontPixels(label->Font().points)) << what;
       }
     }
   }

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/fltk/form_view.h"
 #include "platform/fonts/font_faces.h"
+#include "platform/x11/sign_window.h"
 #include "tests/view/toolkit_display.h"
 
 namespace platform::x11 {
@@ -42,13 +42,13 @@ TEST(DesktopMovesTest, OwnMovesKeepTheirTwipsAndAnotherProgramsMoveIsRecorded) {
   const view_test::ToolkitDisplay display;
   ASSERT_TRUE(display.Open());
   fonts::FontFaces faces;
-  TextPainter painter(faces);
+  X11Text text(faces);
   view::PaintLog paint_log;
-  const DisplayScale scale;
   PlainForm form;
   form.SetLeft(6495.4f);
   form.SetTop(3975.6f);
-  FormView view(form, scale, faces, painter, paint_log);
+  SignWindow window(form, DisplayScale::kDefaultDpi, text, paint_log);
+  window.Mirror().Start();
   form.Show();
   Settle();
   EXPECT_EQ(form.Left(), 6495.4f);
@@ -63,7 +63,7 @@ TEST(DesktopMovesTest, OwnMovesKeepTheirTwipsAndAnotherProgramsMoveIsRecorded) {
 
   Display* other = XOpenDisplay(DisplayString(fl_display));
   ASSERT_NE(other, nullptr);
-  XMoveWindow(other, fl_xid(&view.Window()), 100, 200);
+  XMoveWindow(other, fl_xid(&window), 100, 200);
   XSync(other, False);
   EXPECT_TRUE(RunUntil([&] { return form.Left() == 1500 && form.Top() == 3000; }))
       << form.Left() << ", " << form.Top();

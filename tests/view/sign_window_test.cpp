@@ -112,7 +112,9 @@ class HighDpiSignWindowTest : public DesktopTest {
   HighDpiSignWindowTest() : DesktopTest(1920, 1200) {}
 };
 
-TEST_F(HighDpiSignWindowTest, TheWindowDoublesAndWhiteShowsBesideThePicture) {
+// At twice the usual DPI everything on the sign doubles with the window: the picture is drawn
+// anew at twice its size, so that the sign looks as it does at the usual scale.
+TEST_F(HighDpiSignWindowTest, TheWindowAndItsPictureDouble) {
   const harness::WindowId window = Start(ORVANTA_PROGRAM, 192);
   ASSERT_NE(window, 0u);
   const harness::WindowGeometry g = desktop_.Geometry(window);
@@ -123,15 +125,17 @@ TEST_F(HighDpiSignWindowTest, TheWindowDoublesAndWhiteShowsBesideThePicture) {
   EXPECT_EQ(g.height, 568);
   const harness::Screenshot shot = Shot();
   const auto at = [&](int x, int y) { return shot.At(g.x + x, g.y + y); };
-  // The picture keeps its own 285 x 284 pixels ...
-  EXPECT_TRUE(IsGreen(at(45, 5))) << ToString(at(45, 5));
-  EXPECT_TRUE(IsWhite(at(60, 5))) << ToString(at(60, 5));
-  EXPECT_TRUE(IsOrange(at(79, 38))) << ToString(at(79, 38));
-  // ... and the white ground shows to its right and below it.
-  for (const auto& [x, y] :
-       {std::pair{400, 100}, std::pair{100, 400}, std::pair{560, 560}, std::pair{20, 300}}) {
-    EXPECT_TRUE(IsWhite(at(x, y))) << x << "," << y << ": " << ToString(at(x, y));
+  // The green band, 51 pixels wide at the usual scale, is 102 wide and reaches the bottom; the
+  // fist at 79,38 is at 158,76; the white right of the band at 60,5 is at 120,10.
+  for (const auto& [x, y] : {std::pair{45, 5}, std::pair{95, 5}, std::pair{95, 560}}) {
+    EXPECT_TRUE(IsGreen(at(x, y))) << x << "," << y << ": " << ToString(at(x, y));
   }
+  EXPECT_TRUE(IsOrange(at(158, 76))) << ToString(at(158, 76));
+  EXPECT_TRUE(IsWhite(at(120, 10))) << ToString(at(120, 10));
+  // The time's text in the time label's box, doubled.
+  EXPECT_GT(shot.CountDark(g.x + 2 * kTimeLabel.x, g.y + 2 * kTimeLabel.y, 2 * kTimeLabel.w,
+                           2 * kTimeLabel.h),
+            400);
 }
 
 TEST_F(SignWindowTest, AQuickDragBringsTheGrabbedPointUnderThePointer) {

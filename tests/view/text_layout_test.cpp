@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/fltk/text_painter.h"
 #include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
 #include "platform/text/text.h"
+#include "platform/x11/text_painter.h"
 #include "tests/view/toolkit_display.h"
 
 namespace platform::x11 {
@@ -22,7 +22,8 @@ TEST(TextMetricsTest, XftMeasuresATextAsTheSumOfItsCharacters) {
   const view_test::ToolkitDisplay display;
   ASSERT_TRUE(display.Open());
   fonts::FontFaces faces;
-  TextPainter painter(faces);
+  X11Text x11_text(faces);
+  TextPainter& painter = x11_text.painter;
   const DisplayScale scale;
   const struct {
     fonts::FaceId face;
@@ -36,8 +37,8 @@ TEST(TextMetricsTest, XftMeasuresATextAsTheSumOfItsCharacters) {
     for (const std::u32string& text : texts) {
       const double whole = painter.MeasureRun(style.face, style.pixels, text);
       const std::u16string units(text.begin(), text.end());
-      const view::PixelRect summed =
-          painter.Measure(units, style.face, style.pixels, 100000, LongWords::kKeep);
+      const view::PixelSize summed =
+          x11_text.text.Measure(units, style.face, style.pixels, 100000, fonts::LongWords::kKeep);
       EXPECT_GT(whole, 0);
       EXPECT_EQ(summed.w, static_cast<int>(std::ceil(whole)))
           << faces.Face(style.face).family << " " << ToUtf8(units);

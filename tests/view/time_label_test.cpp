@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "platform/fltk/text_painter.h"
 #include "platform/fonts/font_faces.h"
 #include "platform/forms/display_scale.h"
+#include "platform/x11/text_painter.h"
 #include "sign/layout.h"
 #include "tests/view/toolkit_display.h"
 
@@ -30,15 +30,15 @@ class JapaneseClockTexts : public ::testing::Test {
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
 
   // The size that `text` takes in a label `width_twips` wide with a font of `points`.
-  view::PixelRect Measure(const Text& text, float width_twips, float points) {
-    return painter_.Measure(text, face_, scale_.FontPixels(points), scale_.ToPixels(width_twips),
-                            LongWords::kKeep);
+  view::PixelSize Measure(const Text& text, float width_twips, float points) {
+    return text_.text.Measure(text, face_, scale_.FontPixels(points), scale_.ToPixels(width_twips),
+                              fonts::LongWords::kKeep);
   }
-  int LineHeight(float points) { return painter_.LineHeight(face_, scale_.FontPixels(points)); }
+  int LineHeight(float points) { return text_.text.LineHeight(face_, scale_.FontPixels(points)); }
 
   const view_test::ToolkitDisplay display_;
   fonts::FontFaces faces_;
-  TextPainter painter_{faces_};
+  X11Text text_{faces_};
   const DisplayScale scale_;
   const fonts::FaceId face_ = faces_.LabelFace("Impact");
 };
@@ -51,7 +51,7 @@ TEST_F(JapaneseClockTexts, EveryTimeOfDayFitsTheTimeLabelWithItsSeconds) {
     for (const int minute_and_second : {0, 11, 22, 33, 44, 55, 59}) {
       const Text text = TimeText({hour, minute_and_second, minute_and_second});
       ASSERT_FALSE(text.empty());
-      const view::PixelRect size = Measure(text, layout::kLabelWidth, layout::kLabel2Points);
+      const view::PixelSize size = Measure(text, layout::kLabelWidth, layout::kLabel2Points);
       if (size.w > width || size.h > one_line) {
         cut += ToUtf8(text) + " (" + std::to_string(size.w) + "x" + std::to_string(size.h) + ") ";
       }
@@ -67,7 +67,7 @@ TEST_F(JapaneseClockTexts, TheDateAndItsWeekdayFitTheDateLabelOnOneLine) {
   ASSERT_LE(one_line, scale_.ToPixels(layout::kLabel1Height));
   for (const Date date : {Date{2026, 12, 28}, Date{2026, 1, 1}, Date{2099, 10, 20}}) {
     const Text text = DateText(date) + u" Wed";
-    const view::PixelRect size = Measure(text, layout::kLabelWidth, layout::kLabel1Points);
+    const view::PixelSize size = Measure(text, layout::kLabelWidth, layout::kLabel1Points);
     EXPECT_LE(size.w, width) << ToUtf8(text);
     EXPECT_LE(size.h, one_line) << ToUtf8(text) << " takes more than one line";
   }

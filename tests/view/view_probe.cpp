@@ -10,8 +10,8 @@
 
 #include "assets/sign_assets.h"
 #include "platform/app/app.h"
-#include "platform/app/desktop.h"
 #include "platform/forms/form.h"
+#include "platform/x11/desktop.h"
 
 namespace {
 
@@ -50,5 +50,7 @@ class ProbeForm : public platform::Form {
 int main() {
   std::setlocale(LC_ALL, "");
   ProbeForm form;
-  return platform::RunOnDesktop(form);
+  const platform::DesktopRun run = platform::x11::RunOnDesktop(form);
+  if (!run.started) std::fprintf(stderr, "view_probe: %s\n", run.why_not.c_str());
+  return run.started ? run.status : 1;
 }

@@ -8,7 +8,7 @@
 // Xlib's macros (None, Bool) clash with names in GoogleTest's headers, so it comes after them.
 #include <X11/Xlib.h>
 
-#include "platform/fltk/x_errors.h"
+#include "platform/x11/x_errors.h"
 
 #include "tests/harness/xvfb_server.h"
 

@@ -1,4 +1,4 @@
-#include "platform/fltk/xft_dpi.h"
+#include "platform/x11/xft_dpi.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 // After gtest, whose headers Xlib's macros (None, ...) would break.
-#include "platform/fltk/xsettings.h"
+#include "platform/x11/xsettings.h"
 #include "tests/harness/fake_settings_manager.h"
 
 namespace platform::x11 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/forms/form.h"
@@ -108,6 +109,45 @@ TEST(PixelRect, AreasThatMeetAreMergedSoNothingIsPaintedTwice) {
   // Only touching at an edge is no overlap.
   AddWithoutOverlap(areas, {60, 0, 5, 5});
   EXPECT_EQ(areas.size(), 2u);
+}
+
+}  // namespace
+}  // namespace platform::view
+
+namespace platform::view {
+namespace {
+
+// On a desktop of monitors with different DPIs, places are measured at one DPI for the whole
+// desktop (the system's), so a place saved on any monitor comes back to the same pixel at the
+// next start, whichever monitor the window's own DPI came from.
+TEST(FormPixels, EveryPlaceSavedOnAnyMonitorComesBackToTheSamePixel) {
+  struct Layout {
+    double system_dpi;
+    double monitor_dpis[2];  // the primary, and one right of it
+  };
+  const Layout layouts[] = {{96, {96, 144}}, {120, {120, 192}}, {144, {144, 96}}};
+  for (const Layout& layout : layouts) {
+    for (const double window_dpi : layout.monitor_dpis) {
+      const FormPixels pixels(DisplayScale(layout.system_dpi), DisplayScale(window_dpi));
+      for (const int x : {0, 433, 1919, 1920, 2500, 3839, -57}) {
+        for (const int y : {0, 265, 1079, -3}) {
+          SignLikeForm shown;
+          pixels.SeeReportedPlace(shown, x, y);
+          // What a save writes, whole twips, halves to the even neighbour; a restart reads it.
+          SignLikeForm restarted;
+          restarted.SetLeft(std::nearbyint(shown.Left()));
+          restarted.SetTop(std::nearbyint(shown.Top()));
+          for (const double next_window_dpi : layout.monitor_dpis) {
+            const FormPixels next(DisplayScale(layout.system_dpi), DisplayScale(next_window_dpi));
+            const PixelRect window = next.Window(restarted);
+            EXPECT_EQ(window.x, x) << layout.system_dpi << " / " << window_dpi << " -> "
+                                   << next_window_dpi << " at " << x << "," << y;
+            EXPECT_EQ(window.y, y) << layout.system_dpi << " / " << window_dpi << " at " << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -55,23 +55,6 @@ TEST(ReachablePlace, GoesWhereSomePixelShows) {
   }
 }
 
-class ScreensBackend : public AppBackend {
- public:
-  ScreensBackend() : previous_(SetAppBackend(this)) {}
-  ~ScreensBackend() override { SetAppBackend(previous_); }
-  ScreensBackend(const ScreensBackend&) = delete;
-  ScreensBackend& operator=(const ScreensBackend&) = delete;
-  void DoEvents() override {}
-  [[noreturn]] void End(int /*status*/) override { std::abort(); }
-  int MsgBox(const Text&, int, const Text&) override { return kMsgBoxOk; }
-  std::vector<ScreenArea> Screens() override { return screens; }
-
-  std::vector<ScreenArea> screens;
-
- private:
-  AppBackend* previous_;
-};
-
 class MoveCounter : public FormObserver {
  public:
   void FormShown(Form&) override {}
@@ -84,8 +67,7 @@ class MoveCounter : public FormObserver {
 // The created place is the one the form had when first shown, not any later one: a sign moved
 // to a screen that goes away comes back to where it started.
 TEST(KeepFormReachable, MovesTheFormOnlyWhenNoScreenShowsIt) {
-  ScreensBackend desktop;
-  desktop.screens = {Pixels(0, 0, 1280, 1024), Pixels(1280, 0, 1280, 1024)};
+  std::vector<ScreenArea> screens = {Pixels(0, 0, 1280, 1024), Pixels(1280, 0, 1280, 1024)};
   Form form;
   MoveCounter observer;
   form.SetLeft(kCreated.left);
@@ -96,18 +78,18 @@ TEST(KeepFormReachable, MovesTheFormOnlyWhenNoScreenShowsIt) {
   form.SetTop(1000);
   form.SetObserver(&observer);
 
-  KeepFormReachable(form);
+  KeepFormReachable(form, screens);
   EXPECT_EQ(observer.moves, 0) << "still on the second screen";
   EXPECT_EQ(form.Left(), 30000);
 
-  desktop.screens.pop_back();
-  KeepFormReachable(form);
+  screens.pop_back();
+  KeepFormReachable(form, screens);
   EXPECT_EQ(form.Left(), kCreated.left);
   EXPECT_EQ(form.Top(), kCreated.top);
   EXPECT_GT(observer.moves, 0) << "the view must hear of the move";
 
-  desktop.screens = {Pixels(0, 0, 400, 300)};
-  KeepFormReachable(form);
+  screens = {Pixels(0, 0, 400, 300)};
+  KeepFormReachable(form, screens);
   EXPECT_EQ(form.Left(), 0);
   EXPECT_EQ(form.Top(), 0);
 }

@@ -92,6 +92,7 @@ TEST_F(TimerScheduleTest, AWholeSecondTimerAimsAtEachNextBoundary) {
   FakeDriver driver;
   ClockForm form;
   TimerSchedule schedule(form, driver, clock);
+  schedule.Start();
   ASSERT_EQ(driver.armed.size(), 1u);
   EXPECT_EQ(driver.armed.back(), (FakeDriver::Armed{0, 267 * kMs, false}));
 
@@ -137,6 +138,7 @@ TEST_F(TimerScheduleTest, TakesUpTheClocksNewSecondAfterAStepOrALateTick) {
     FakeDriver driver;
     ClockForm form;
     TimerSchedule schedule(form, driver, clock);
+    schedule.Start();
     FireAt(schedule, driver, clock, c.woke);
     ASSERT_EQ(form.shown.size(), 1u) << c.name;
     // The local time of day of the second (UTC here), which wraps for negative seconds.
@@ -150,6 +152,7 @@ TEST_F(TimerScheduleTest, OtherTimersKeepTheirPaceAndAtMostOneTickWaits) {
   FakeDriver driver;
   ClockForm form(1000, false);
   TimerSchedule schedule(form, driver, clock);
+  schedule.Start();
   EXPECT_TRUE(driver.armed.empty());  // nothing runs yet
 
   form.other.Start();
@@ -191,6 +194,7 @@ TEST_F(TimerScheduleTest, AHandlerThatStopsItsTimerLeavesNoTickOfItWaiting) {
   FakeDriver driver;
   ForwardingObserver observer;
   TimerSchedule schedule(form, driver, clock);
+  schedule.Start();
   observer.schedule = &schedule;
   form.SetObserver(&observer);
   ASSERT_EQ(driver.Waiting(), 1);
@@ -207,6 +211,7 @@ TEST_F(TimerScheduleTest, ATimerWithoutAnIntervalNeverTicks) {
   FakeDriver driver;
   ClockForm form(0, true);
   TimerSchedule schedule(form, driver, clock);
+  schedule.Start();
   EXPECT_TRUE(driver.armed.empty());
   driver.Fire(schedule, 0);
   EXPECT_TRUE(form.shown.empty());

@@ -9,8 +9,8 @@
 
 #include "assets/sign_assets.h"
 #include "platform/app/app.h"
-#include "platform/app/desktop.h"
 #include "platform/forms/form.h"
+#include "platform/win32/desktop.h"
 #include "support/my_function_lv01.h"
 
 namespace {
@@ -43,5 +43,5 @@ class ProbeForm : public platform::Form {
 int main() {
   std::setlocale(LC_ALL, "");
   ProbeForm form;
-  return platform::RunOnDesktop(form);
+  return platform::win32::RunOnDesktop(form).status;
 }
