@@ -270,7 +270,7 @@ TEST_F(WindowsDesktopTest, ADragEndsWhenTheCaptureIsTakenAway) {
 // so that none can be planted beside it; any other is loaded from the system folder by path.
 TEST(WindowsProgramTest, ImportsOnlyKnownDlls) {
   const std::filesystem::path program = WineTest::Program();
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no Windows program at " << program;
+  if (!std::filesystem::exists(program)) GTEST_FAIL() << "no Windows program at " << program;
   const harness::CommandResult dump =
       harness::RunCommand({"x86_64-w64-mingw32-objdump", "-p", program.string()});
   ASSERT_EQ(dump.status, 0) << dump.err;
