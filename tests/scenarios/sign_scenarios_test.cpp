@@ -112,7 +112,8 @@ class SignScenarioTest : public ::testing::Test {
     if (driver_ && HasFailure()) driver_->KeepEvidence();
   }
 
-  // Starts the program and waits until the sign stands at x, y.
+  // Starts the program and waits until the sign stands at x, y; a fatal failure when it does
+  // not, which the test passes on with ASSERT_NO_FATAL_FAILURE.
   void StartAt(int x, int y, const std::optional<std::string>& setting_dat = std::nullopt) {
     ASSERT_TRUE(driver_->Start(setting_dat)) << driver_->Log();
     ASSERT_EQ(driver_->WaitForSignAt(x, y), SignAt(x, y)) << driver_->Log();
@@ -155,7 +156,7 @@ class ComingUpTest : public SignScenarioTest, public ::testing::WithParamInterfa
 
 TEST_P(ComingUpTest, TheSignStandsInPlaceWithItsPictureAndBothLabelsWhole) {
   const Arrival& arrival = GetParam();
-  StartAt(arrival.x, arrival.y, arrival.setting_dat);
+  ASSERT_NO_FATAL_FAILURE(StartAt(arrival.x, arrival.y, arrival.setting_dat));
   const Rect sign = SignAt(arrival.x, arrival.y);
   const harness::Screenshot shot = driver_->Shot();
   EXPECT_EQ(PictureMismatches(shot, sign), 0) << "pixels of the picture not shown as they are";
@@ -189,7 +190,7 @@ TEST_F(SignScenarioTest, LeftAndRightButtonsDragTheSignWithTheGrabbedPointUnderT
     int dy;
   };
   const Drag drags[] = {{"left", Button::kLeft, 150, 120}, {"right", Button::kRight, -200, -90}};
-  StartAt(kCreatedX, kCreatedY);
+  ASSERT_NO_FATAL_FAILURE(StartAt(kCreatedX, kCreatedY));
   int x = kCreatedX;
   int y = kCreatedY;
   for (const Drag& drag : drags) {
@@ -228,7 +229,7 @@ TEST_F(SignScenarioTest, APressOrDoubleClickOnALabelDoesNothing) {
       {"a drag from the date", kDateLabel, true},
       {"a drag from the time", kTimeLabel, true},
   };
-  StartAt(kCreatedX, kCreatedY);
+  ASSERT_NO_FATAL_FAILURE(StartAt(kCreatedX, kCreatedY));
   for (const Action& action : actions) {
     SCOPED_TRACE(action.name);
     const int x = kCreatedX + action.label.x + 30;
@@ -260,7 +261,7 @@ TEST_F(SignScenarioTest, APressOrDoubleClickOnALabelDoesNothing) {
 // date, and the ground the labels flew over. The time has moved on meanwhile, but its colons, and
 // its digits that did not change, stand where they stood, pixel for pixel.
 TEST_F(SignScenarioTest, TheLabelsFlyOutAndComeBackHomePixelForPixel) {
-  StartAt(kCreatedX, kCreatedY);
+  ASSERT_NO_FATAL_FAILURE(StartAt(kCreatedX, kCreatedY));
   const Rect sign = SignAt(kCreatedX, kCreatedY);
   const harness::Screenshot before = driver_->Shot();
   const Rect both_labels{kDateLabel.x, kDateLabel.y, kDateLabel.w,
@@ -291,7 +292,7 @@ TEST_F(SignScenarioTest, TheLabelsFlyOutAndComeBackHomePixelForPixel) {
 // A double-click on the picture saves the place in whole twips and ends the program with status
 // 0; the next start comes up there.
 TEST_F(SignScenarioTest, ADoubleClickSavesTheExactPlaceAndARestartComesBackThere) {
-  StartAt(kCreatedX, kCreatedY);
+  ASSERT_NO_FATAL_FAILURE(StartAt(kCreatedX, kCreatedY));
   DragBy(Button::kLeft, kCreatedX, kCreatedY, 100, 50);
   ASSERT_EQ(driver_->WaitForSignAt(533, 315), SignAt(533, 315));
   EXPECT_EQ(driver_->SettingFile(), std::nullopt) << "a drag alone saves nothing";
@@ -299,13 +300,13 @@ TEST_F(SignScenarioTest, ADoubleClickSavesTheExactPlaceAndARestartComesBackThere
   ASSERT_EQ(driver_->WaitForExit(kPatience), std::optional<int>(0)) << driver_->Log();
   EXPECT_EQ(driver_->SettingFile(), std::optional<std::string>("7995\r\n4725\r\n"));
 
-  StartAt(533, 315);
+  ASSERT_NO_FATAL_FAILURE(StartAt(533, 315));
 }
 
 // Two clicks farther apart than the desktop's double-click time are two clicks: the sign hears
 // both presses and releases, and no double-click, so it neither saves nor ends.
 TEST_F(SignScenarioTest, TwoSlowClicksAreTwoClicks) {
-  StartAt(kCreatedX, kCreatedY);
+  ASSERT_NO_FATAL_FAILURE(StartAt(kCreatedX, kCreatedY));
   driver_->MovePointer(kCreatedX + kPictureX, kCreatedY + kPictureY);
   driver_->Click(Button::kLeft);
   // Well apart even where a loaded machine sends the second click early.
@@ -324,13 +325,13 @@ TEST_F(SignScenarioTest, TwoSlowClicksAreTwoClicks) {
 // runtime-error box; the program waits for it, and once its OK is pressed ends with status 1.
 TEST_F(SignScenarioTest, ASaveThatCannotBeWrittenShowsTheErrorBoxAndEndsWithStatusOne) {
   std::filesystem::create_directory(driver_->Folder() / "setting.dat");
-  StartAt(kCreatedX, kCreatedY);
+  ASSERT_NO_FATAL_FAILURE(StartAt(kCreatedX, kCreatedY));
   // Into the corner, out of the way of the box, which a desktop may put in the screen's middle.
   DragBy(Button::kLeft, kCreatedX, kCreatedY, 10 - kCreatedX, 10 - kCreatedY);
   ASSERT_EQ(driver_->WaitForSignAt(10, 10), SignAt(10, 10));
   DoubleClickPicture(10, 10);
   ASSERT_TRUE(driver_->WaitForMessageBox()) << driver_->Log();
-  EXPECT_EQ(driver_->WaitForExit(300ms), std::nullopt) << "the box does not wait for the user";
+  EXPECT_EQ(driver_->WaitForExit(1s), std::nullopt) << "the box does not wait for the user";
   driver_->DismissMessageBox();
   EXPECT_EQ(driver_->WaitForExit(kPatience), std::optional<int>(1)) << driver_->Log();
   EXPECT_TRUE(std::filesystem::is_directory(driver_->Folder() / "setting.dat"));
@@ -341,7 +342,7 @@ TEST_F(SignScenarioTest, ASaveThatCannotBeWrittenShowsTheErrorBoxAndEndsWithStat
 // and after its release, leave the sign where it stands. The sign still answers: a new drag takes
 // it from there, and a double-click saves that place.
 TEST_F(SignScenarioTest, APointerTakenAwayMidDragEndsTheDrag) {
-  StartAt(kCreatedX, kCreatedY);
+  ASSERT_NO_FATAL_FAILURE(StartAt(kCreatedX, kCreatedY));
   int x = kCreatedX;
   int y = kCreatedY;
   driver_->MovePointer(x + kPictureX, y + kPictureY);
