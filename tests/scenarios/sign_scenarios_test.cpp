@@ -276,7 +276,9 @@ TEST_F(SignScenarioTest, TheLabelsFlyOutAndComeBackHomePixelForPixel) {
   // Both labels are out of the sign from the 45th tick to the 358th: watched for, not timed,
   // since a loaded machine may tick late.
   bool both_out = false;
-  while (!both_out && driver_->CountLog("timer-stop 20") == ends) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!both_out && driver_->CountLog("timer-stop 20") == ends &&
+         std::chrono::steady_clock::now() < deadline) {
     both_out = DarkIn(driver_->Shot(), sign, both_labels) == 0;
   }
   EXPECT_TRUE(both_out) << "the labels never left the sign together";
