@@ -1,5 +1,6 @@
-// The double-click that closes the sign follows the desktop's double-click time: two separate
-// clicks must not close it, and a desktop set to slower clicks gets its way.
+// The double-click that closes the sign follows the desktop's double-click time: a desktop set
+// to slower clicks gets its way. (Two clicks farther apart than the usual time are two clicks on
+// every desktop: tests/scenarios.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,16 +17,6 @@ using harness::kPatience;
 using std::chrono::milliseconds;
 
 using DoubleClickTest = harness::DesktopTest;
-
-TEST_F(DoubleClickTest, TwoClicksFarApartInTimeAreTwoClicksWithoutASettingsManager) {
-  ASSERT_NE(Start(ORVANTA_PROGRAM), 0u);
-  // 0.8 s is longer than the usual 500 ms.
-  desktop_.Click(kCreatedX + kPictureX, kCreatedY + kPictureY, 1, 2, milliseconds(800));
-  const int paints = CountLog("paint ");
-  ASSERT_TRUE(WaitForLog("paint ", paints + 2)) << Log();
-  EXPECT_TRUE(program_->Running());
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "setting.dat"));
-}
 
 TEST_F(DoubleClickTest, TheDesktopsDoubleClickTimeCounts) {
   const harness::FakeSettingsManager settings(server_.Display(), {{"Net/DoubleClickTime", 1500}});

@@ -14,31 +14,6 @@ using harness::kPatience;
 
 using PositionMemoryTest = harness::DesktopTest;
 
-TEST_F(PositionMemoryTest, TheSignComesBackWhereItWasDoubleClicked) {
-  harness::WindowId window = Start(ORVANTA_PROGRAM);
-  ASSERT_NE(window, 0u);
-  harness::WindowGeometry g = desktop_.Geometry(window);
-  EXPECT_EQ(g.x, kCreatedX);
-  EXPECT_EQ(g.y, kCreatedY);
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "setting.dat"));
-
-  desktop_.Drag(kCreatedX + kPictureX, kCreatedY + kPictureY, kCreatedX + kPictureX + 100,
-                kCreatedY + kPictureY + 50);
-  g = WaitForPlace(window, 533, 315);
-  ASSERT_EQ(g.x, 533);
-  ASSERT_EQ(g.y, 315);
-  desktop_.Click(g.x + kPictureX, g.y + kPictureY, 1, 2);
-  ASSERT_EQ(program_->WaitFor(kPatience), std::optional<int>(0)) << Log();
-  // 15 twips to the pixel at 96 DPI.
-  EXPECT_EQ(FileBytes("setting.dat"), "7995\r\n4725\r\n");
-
-  window = Start(ORVANTA_PROGRAM);
-  ASSERT_NE(window, 0u);
-  g = desktop_.Geometry(window);
-  EXPECT_EQ(g.x, 533);
-  EXPECT_EQ(g.y, 315);
-}
-
 // A backslash is an ordinary character in a Linux folder name; the program's own path code must
 // not take it for a separator, or the setting file would be looked for in a folder "my".
 TEST_F(PositionMemoryTest, AFolderWithABackslashInItsNameKeepsThePosition) {

@@ -4,7 +4,13 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/harness/log_lines.h"
+
 namespace scenarios {
+
+void PrintTo(const Rect& rect, std::ostream* out) {
+  *out << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
+}
 
 std::optional<std::string> DesktopDriver::SettingFile() const {
   std::ifstream in(Folder() / "setting.dat", std::ios::binary);
@@ -36,12 +42,18 @@ void DesktopDriver::Click(Button button) {
   Release(button);
 }
 
+void DesktopDriver::DoubleClick(Button button) {
+  Click(button);
+  Click(button);
+}
+
+void DesktopDriver::ParkPointer() {
+  const harness::Screenshot shot = Shot();
+  MovePointer(shot.Width() - 1, shot.Height() - 1);
+}
+
 int DesktopDriver::CountLog(const std::string& prefix) const {
-  std::istringstream lines(Log());
-  std::string line;
-  int count = 0;
-  while (std::getline(lines, line)) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
-  return count;
+  return harness::CountLinesStartingWith(Log(), prefix);
 }
 
 bool DesktopDriver::WaitForLog(const std::string& prefix, int count) {

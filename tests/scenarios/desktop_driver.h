@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "tests/harness/screenshot.h"
@@ -30,6 +31,8 @@ struct Rect {
   int h = 0;
   bool operator==(const Rect&) const = default;
 };
+// For the checks' messages: "x,y wxh".
+void PrintTo(const Rect& rect, std::ostream* out);
 
 class DesktopDriver {
  public:
@@ -45,7 +48,8 @@ class DesktopDriver {
   // first, so that the sign does not come up under it.
   virtual bool Start(const std::optional<std::string>& setting_dat = std::nullopt) = 0;
 
-  // The folder the program runs from, which holds its setting.dat.
+  // The folder the program runs from, which holds its setting.dat; there from the driver's
+  // making, so that a scenario may put something in it before Start.
   virtual std::filesystem::path Folder() const = 0;
   // The bytes of setting.dat in Folder(); nothing when there is none.
   std::optional<std::string> SettingFile() const;
@@ -66,6 +70,13 @@ class DesktopDriver {
   virtual void Release(Button button) = 0;
   // A press and release where the pointer stands.
   void Click(Button button);
+  // Two clicks where the pointer stands, well within the double-click time. A driver whose
+  // clicks may be slow to send (a tool started for each) sends the two in one go.
+  virtual void DoubleClick(Button button);
+  // Puts the pointer where it is over nothing of the program's and out of the screenshots'
+  // checks (a compositor draws it into them). By default the screen's bottom-right corner,
+  // which desktops keep free of hot corners.
+  virtual void ParkPointer();
   // Takes the pointer away from the sign while a button is held on it, as a screen lock or
   // another program's grab does, and gives it back; false where the desktop cannot be made to
   // (the scenario then says so and is skipped).

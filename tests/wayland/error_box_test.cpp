@@ -1,6 +1,6 @@
 // The runtime-error box on Wayland: a save that cannot write shows a box titled "Orvanta" with
-// an OK button; the program waits for it, and once it is pressed, or Enter or Escape is, ends
-// with status 1.
+// text; the program waits for it, and once Enter or Escape is pressed ends with status 1. (Its
+// OK button is pressed in the scenarios, tests/scenarios, on every desktop.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,22 +13,12 @@
 namespace wayland_tests {
 namespace {
 
-// The box's OK button: its middle lies this far above the box's bottom edge.
-constexpr int kOkAboveBottom = 14 + 13;
-
-struct BoxBounds {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
-
 class ErrorBoxTest : public WaylandSignTest {
  protected:
   // Starts the sign with a folder where its setting file should be, drags it to the top-left
-  // corner, out of the way of the box in the middle, and double-clicks it; returns where the box
-  // stands, once it shows.
-  BoxBounds ShowTheBox() {
+  // corner, out of the way of the box in the middle, and double-clicks it; checks the box, once
+  // it shows.
+  void ShowTheBox() {
     std::filesystem::create_directory(folder_ / "setting.dat");
     EXPECT_TRUE(Start());
     seat_.MoveTo(kCreatedX + 20, kCreatedY + 20);
@@ -49,23 +39,14 @@ class ErrorBoxTest : public WaylandSignTest {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(program_->Running()) << "the box is modal: the program waits for it";
 
-    // The box is what stands on the desktop's ground right of the sign.
+    // The box is what stands on the desktop's ground besides the sign.
     const harness::Screenshot shot = Shot();
-    const harness::Rgb ground = shot.At(0, shot.Height() - 1);
-    BoxBounds box{shot.Width(), shot.Height(), -1, -1};
-    for (int y = 0; y < shot.Height() - kParkingSize; ++y) {
-      for (int x = 10 + kSignSize + 10; x < shot.Width() - kParkingSize; ++x) {
-        if (shot.At(x, y) == ground) continue;
-        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-               std::max(box.bottom, y)};
-      }
-    }
-    EXPECT_GE(box.right, box.left) << "no box on the screen";
-    if (box.right >= box.left) {
-      EXPECT_GT(shot.CountDark(box.left, box.top, box.right - box.left, box.bottom - box.top), 50)
-          << "the box shows text";
-    }
-    return box;
+    const std::optional<ShownBox> box =
+        Shown(shot, ShownBox{0, 0, 10 + kSignSize + 10, shot.Height() - 1});
+    ASSERT_TRUE(box.has_value()) << "no box on the screen";
+    EXPECT_GT(shot.CountDark(box->left, box->top, box->right - box->left, box->bottom - box->top),
+              50)
+        << "the box shows text";
   }
 
   void ExpectTheProgramEndedWithStatusOne() {
@@ -73,14 +54,6 @@ class ErrorBoxTest : public WaylandSignTest {
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "setting.dat"));
   }
 };
-
-TEST_F(ErrorBoxTest, ASaveThatCannotWriteShowsTheBoxAndOkEndsWithStatusOne) {
-  const BoxBounds box = ShowTheBox();
-  ASSERT_GE(box.right, box.left);
-  seat_.MoveTo((box.left + box.right) / 2, box.bottom - kOkAboveBottom);
-  seat_.Click(kLeft);
-  ExpectTheProgramEndedWithStatusOne();
-}
 
 // The keys come from a virtual keyboard with a keymap of its own, whose codes are not a PC
 // keyboard's: each key it types has code 1, a PC keyboard's Escape. The box reads them through

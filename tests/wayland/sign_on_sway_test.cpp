@@ -1,6 +1,7 @@
-// The sign as a native Wayland client of a headless sway: where it stands and what it shows,
-// that no task bar lists it, dragging with any button, the label bounce, and the double-click
-// that saves its place for the next start.
+// The Wayland view in a headless sway where it differs from other desktops: no task bar lists
+// it, a tick paints only the glyphs that changed, a layer surface belongs to one output, a lost
+// compositor, and an output of scale 2. (What the user does with the sign is in the scenarios,
+// tests/scenarios, on every desktop.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,104 +18,22 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Boxes on the sign, in logical pixels from its top-left corner.
+// The time's box on the sign, in logical pixels from its top-left corner.
 struct Box {
   int x, y, w, h;
 };
-constexpr Box kDateLabel{56, 104, 217, 41};
 constexpr Box kTimeLabel{56, 152, 217, 97};
 // A point of the uncovered picture, clear of both labels, on the picture's green band.
 constexpr int kPictureX = 20;
 constexpr int kPictureY = 20;
 
-class SignOnSwayTest : public WaylandSignTest {
- protected:
-  int DarkInLabels(int x, int y) {
-    return Shot().CountDark(x + kDateLabel.x, y + kDateLabel.y, kDateLabel.w,
-                            kTimeLabel.y + kTimeLabel.h - kDateLabel.y);
-  }
-};
+using SignOnSwayTest = WaylandSignTest;
 
-TEST_F(SignOnSwayTest, StandsAtItsPlaceWithPictureAndLabelsAndNoTaskBarEntry) {
+// A desktop widget: the task bar's protocol lists no window at all.
+TEST_F(SignOnSwayTest, NoTaskBarListsTheSign) {
   ASSERT_TRUE(Start());
-  EXPECT_EQ(WaitForCorner(kCreatedX, kCreatedY), std::make_pair(kCreatedX, kCreatedY));
-  const harness::Screenshot shot = Shot();
-  const harness::Rgb ground = shot.At(0, 0);
-  // The picture fills the sign to its far corner; beyond it lies the desktop.
-  EXPECT_NE(shot.At(kCreatedX + kSignSize - 1, kCreatedY + kSignSize - 1), ground);
-  EXPECT_EQ(shot.At(kCreatedX + kSignSize, kCreatedY + kSignSize), ground);
-  EXPECT_FALSE(shot.At(kCreatedX + kPictureX, kCreatedY + kPictureY).Dark());
-  // The date and the time show in their boxes.
-  EXPECT_GT(shot.CountDark(kCreatedX + kDateLabel.x, kCreatedY + kDateLabel.y, kDateLabel.w,
-                           kDateLabel.h),
-            50);
-  EXPECT_GT(shot.CountDark(kCreatedX + kTimeLabel.x, kCreatedY + kTimeLabel.y, kTimeLabel.w,
-                           kTimeLabel.h),
-            200);
-  // A desktop widget: the task bar's protocol lists no window at all.
+  ASSERT_EQ(WaitForCorner(kCreatedX, kCreatedY), std::make_pair(kCreatedX, kCreatedY));
   EXPECT_EQ(seat_.Toplevels(), std::vector<std::string>{});
-}
-
-TEST_F(SignOnSwayTest, LeftAndRightButtonsDragTheSignByThePointersTravel) {
-  struct Case {
-    std::uint32_t button;
-    int dx;
-    int dy;
-  };
-  const Case cases[] = {{kLeft, 150, 120}, {kRight, -200, -90}};
-  ASSERT_TRUE(Start());
-  int x = kCreatedX;
-  int y = kCreatedY;
-  for (const Case& c : cases) {
-    seat_.MoveTo(x + kPictureX, y + kPictureY);
-    seat_.Press(c.button);
-    seat_.MoveBy(c.dx, c.dy, 10);
-    seat_.Release(c.button);
-    x += c.dx;
-    y += c.dy;
-    EXPECT_EQ(WaitForCorner(x, y), std::make_pair(x, y)) << "button " << c.button;
-  }
-}
-
-// A mouse unplugged during a drag ends the drag where it stands; one plugged in again moves the
-// sign only once it is dragged.
-TEST_F(SignOnSwayTest, AMouseUnpluggedMidDragEndsTheDragAndOnePluggedInDragsAgain) {
-  ASSERT_TRUE(Start());
-  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
-  seat_.Press(kLeft);
-  seat_.MoveBy(-60, -40, 5);
-  int x = kCreatedX - 60;
-  int y = kCreatedY - 40;
-  ASSERT_EQ(WaitForCorner(x, y), std::make_pair(x, y));
-  seat_.Unplug();
-  seat_.PlugIn();
-  seat_.MoveTo(x + kPictureX, y + kPictureY);
-  seat_.MoveBy(30, 30, 3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(SignCorner(), std::make_pair(x, y)) << "a move with no button held dragged the sign";
-  seat_.Press(kLeft);
-  seat_.MoveBy(100, 70, 5);
-  seat_.Release(kLeft);
-  x += 100;
-  y += 70;
-  EXPECT_EQ(WaitForCorner(x, y), std::make_pair(x, y)) << "the new mouse does not drag the sign";
-}
-
-// A move over the picture sends the labels out of the sign; 402 ticks of 20 ms later they are
-// back, drawn exactly as before.
-TEST_F(SignOnSwayTest, AMoveSendsTheLabelsOutAndBringsThemBackHome) {
-  ASSERT_TRUE(Start());
-  const int at_rest = DarkInLabels(kCreatedX, kCreatedY);
-  ASSERT_GT(at_rest, 100) << "the labels should show text at rest";
-  const int stops = CountLog("timer-stop 20");
-  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
-  ASSERT_TRUE(WaitForLog("timer-start 20")) << Log();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_EQ(DarkInLabels(kCreatedX, kCreatedY), 0) << "the labels should be out of the sign";
-  ParkPointer();
-  ASSERT_TRUE(WaitForLog("timer-stop 20", stops + 1)) << Log();
-  // The clock may have turned a second meanwhile; the letters are back in their boxes.
-  EXPECT_NEAR(DarkInLabels(kCreatedX, kCreatedY), at_rest, at_rest / 5);
 }
 
 // Each second only the glyphs of the time that changed are painted again. After several seconds
@@ -192,33 +111,6 @@ TEST_F(SignOnTwoOutputsTest, ASignDraggedOntoTheOtherOutputMovesThere) {
   const harness::Screenshot shot = Shot();
   EXPECT_NE(shot.At(x + kSignSize - 1, kCreatedY + kSignSize - 1), shot.At(0, 0));
   EXPECT_TRUE(program_->Running()) << Log();
-}
-
-TEST_F(SignOnSwayTest, ADoubleClickSavesThePlaceAndTheNextStartComesUpThere) {
-  ASSERT_TRUE(Start());
-  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
-  seat_.Press(kLeft);
-  seat_.MoveBy(-100, 60, 5);
-  seat_.Release(kLeft);
-  const int x = kCreatedX - 100;
-  const int y = kCreatedY + 60;
-  ASSERT_EQ(WaitForCorner(x, y), std::make_pair(x, y));
-  seat_.DoubleClick(kLeft, milliseconds(100));
-  EXPECT_EQ(program_->WaitFor(kPatience), std::optional<int>(0)) << Log();
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "setting.dat"));
-
-  ParkPointer();
-  ASSERT_TRUE(Start());
-  EXPECT_EQ(WaitForCorner(x, y), std::make_pair(x, y));
-}
-
-TEST_F(SignOnSwayTest, TwoClicksFartherApartThanTheDoubleClickTimeAreTwoClicks) {
-  ASSERT_TRUE(Start());
-  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
-  seat_.DoubleClick(kLeft, milliseconds(800));
-  std::this_thread::sleep_for(milliseconds(300));
-  EXPECT_TRUE(program_->Running());
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "setting.dat"));
 }
 
 TEST_F(SignOnSwayTest, ALostCompositorEndsTheSignWithAMessageAndStatusOne) {

@@ -1,59 +1,20 @@
-// A private headless sway with the sign on it, run as a native Wayland client from a copy in a
-// fresh folder (the program keeps its setting file beside itself), and a seat to drive it.
+// A private headless sway with the sign on it and a seat to drive it, as a GoogleTest fixture.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
-#include <optional>
-#include <string>
-#include <utility>
-
-#include "tests/harness/process.h"
-#include "tests/harness/screenshot.h"
-#include "tests/harness/temp_dir.h"
-#include "tests/wayland/sway_session.h"
-#include "tests/wayland/test_seat.h"
+#include "tests/wayland/sway_sign.h"
 
 namespace wayland_tests {
 
-constexpr std::chrono::seconds kPatience(20);
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-
-// Where the sign first stands and its size, in logical pixels.
-constexpr int kCreatedX = 433;
-constexpr int kCreatedY = 265;
-constexpr int kSignSize = 284;
-// The corner square where the pointer is parked, left out of the search for the sign.
-constexpr int kParkingSize = 48;
-
-class WaylandSignTest : public ::testing::Test {
+class WaylandSignTest : public ::testing::Test, public SwaySign {
  protected:
   // The output is kScreenWidth x kScreenHeight logical pixels at `scale` buffer pixels each.
-  explicit WaylandSignTest(int scale = 1);
+  explicit WaylandSignTest(int scale = 1) : SwaySign(scale) {}
   void TearDown() override;
 
-  // Starts the program with the Wayland view forced and waits for its first paint; false after
-  // a test failure.
+  // SwaySign::Start, with a test failure when the sign is not painted.
   bool Start();
-  // Puts the pointer in the screen's far corner, away from the sign and the screenshots' checks.
-  void ParkPointer();
-  bool WaitForLog(const std::string& prefix, int count = 1);
-  int CountLog(const std::string& prefix) const;
-  std::string Log() const;
-
-  harness::Screenshot Shot();
-  // The top-left corner of what stands on the desktop's ground, or nothing on a bare desktop.
-  std::optional<std::pair<int, int>> SignCorner();
-  // Waits until the sign's corner is at x, y; returns where it is then.
-  std::optional<std::pair<int, int>> WaitForCorner(int x, int y);
-
-  SwaySession sway_;
-  TestSeat seat_;
-  harness::TempDir folder_;
-  std::unique_ptr<harness::Process> program_;
 };
 
 }  // namespace wayland_tests

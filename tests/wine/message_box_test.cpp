@@ -26,7 +26,7 @@ class MessageBoxTest : public WineTest {
 
 TEST_F(MessageBoxTest, FileChecksBoxShowsItsJapaneseTextNotTheBoxesOfMissingGlyphs) {
   if (!std::filesystem::exists(Probe())) {
-    GTEST_SKIP() << "no probe at " << Probe() << ": it is built with the Windows program";
+    GTEST_FAIL() << "no probe at " << Probe() << ": it is built with the Windows program";
   }
   const harness::WindowId window = StartUnderWine(Probe());
   ASSERT_NE(window, 0u);

@@ -1,5 +1,6 @@
-// The Windows program under wine keeps its place in setting.dat beside the exe, and a save that
-// cannot be written ends in the runtime-error box and status 1.
+// Where the Windows program under wine takes its place from: a stored place on the system's
+// screens, in twips, and a move that the desktop made. (Saving and restoring the place, and the
+// error box of a save that cannot be written, are in the scenarios, tests/scenarios.)
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,26 +17,6 @@ using e2e::kPictureX;
 using e2e::kPictureY;
 
 using PositionMemoryTest = WineTest;
-
-TEST_F(PositionMemoryTest, ADoubleClickSavesThePlaceAndTheNextStartComesBackThere) {
-  harness::WindowId window = StartUnderWine(Program());
-  ASSERT_NE(window, 0u);
-  desktop_.Drag(kCreatedX + kPictureX, kCreatedY + kPictureY, kCreatedX + kPictureX + 100,
-                kCreatedY + kPictureY + 50);
-  harness::WindowGeometry g = WaitForPlace(window, 533, 315);
-  ASSERT_EQ(g.x, 533);
-  ASSERT_EQ(g.y, 315);
-  desktop_.Click(g.x + kPictureX, g.y + kPictureY, 1, 2);
-  ASSERT_EQ(program_->WaitFor(harness::kPatience), std::optional<int>(0)) << Log();
-  // Whole twips, 15 to the pixel, each line ended by CR LF.
-  EXPECT_EQ(SettingFileBytes(), "7995\r\n4725\r\n");
-
-  window = StartUnderWine(Program());
-  ASSERT_NE(window, 0u);
-  g = PlaceAfterLoad(window, 533, 315);
-  EXPECT_EQ(g.x, 533);
-  EXPECT_EQ(g.y, 315);
-}
 
 // A stored place partly off the screen is taken exactly; one on no screen at all (the sign could
 // be neither seen nor closed) leaves the sign where it is created. The screens come from the
@@ -75,27 +56,6 @@ TEST_F(PositionMemoryTest, AMoveMadeByTheDesktopIsThePlaceThatIsSaved) {
   desktop_.Click(g.x + kPictureX, g.y + kPictureY, 1, 2);
   ASSERT_EQ(program_->WaitFor(harness::kPatience), std::optional<int>(0)) << Log();
   EXPECT_EQ(SettingFileBytes(), "9000\r\n6000\r\n");
-}
-
-TEST_F(PositionMemoryTest, ASaveThatCannotBeWrittenShowsTheErrorBoxAndEndsWithOne) {
-  // A folder of the setting file's name: the start finds no file to read, the save cannot
-  // open it.
-  std::filesystem::create_directory(folder_ / "setting.dat");
-  const harness::WindowId window = StartUnderWine(Program());
-  ASSERT_NE(window, 0u);
-  const harness::WindowGeometry g = desktop_.Geometry(window);
-  EXPECT_EQ(g.x, kCreatedX);
-  EXPECT_EQ(g.y, kCreatedY);
-  desktop_.Click(g.x + kPictureX, g.y + kPictureY, 1, 2);
-  const harness::WindowId box = WaitForSecondWindow(window);
-  ASSERT_NE(box, 0u);
-  EXPECT_EQ(desktop_.Name(box), "Orvanta");
-  // The box waits for the user.
-  EXPECT_EQ(program_->WaitFor(std::chrono::seconds(1)), std::nullopt);
-  Shot();
-  ClickOk(box);
-  EXPECT_EQ(program_->WaitFor(harness::kPatience), std::optional<int>(1)) << Log();
-  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "setting.dat"));
 }
 
 }  // namespace

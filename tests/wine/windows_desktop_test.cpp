@@ -1,6 +1,7 @@
 // The Windows program under wine where a real Windows desktop differs from the default one: a
 // display scale of 150%, a dark high-contrast theme, a shortcut set to "Minimized", a DLL
-// planted beside the program, and the mouse capture taken away in the middle of a drag.
+// planted beside the program, and screens that change. (The mouse capture taken away in the
+// middle of a drag is in the scenarios, tests/scenarios.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -243,34 +244,11 @@ TEST_F(WindowsDesktopTest, AWinmmPlantedBesideTheProgramIsNotLoaded) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "planted-dll-ran"));
 }
 
-// The mouse capture taken away in the middle of a drag (a screen lock, a UAC prompt) ends the
-// drag: later moves with the button still held no longer carry the sign along.
-TEST_F(WindowsDesktopTest, ADragEndsWhenTheCaptureIsTakenAway) {
-  const harness::WindowId window = StartUnderWine(Program());
-  ASSERT_NE(window, 0u);
-  const int x = kCreatedX + kPictureX;
-  const int y = kCreatedY + kPictureY;
-  desktop_.MovePointer(x, y);
-  desktop_.Tool({"xdotool", "mousedown", "1"});
-  desktop_.MovePointer(x + 20, y + 10);
-  desktop_.MovePointer(x + 40, y + 20);
-  WaitForPlace(window, kCreatedX + 40, kCreatedY + 20);
-  EXPECT_EQ(Remote("cancel-mode"), 0);
-  desktop_.MovePointer(x + 80, y + 60);
-  desktop_.MovePointer(x + 120, y + 100);
-  desktop_.Tool({"xdotool", "mouseup", "1"});
-  // Moves reach the window a little after the program makes them: wait for the last one.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const harness::WindowGeometry g = desktop_.Geometry(window);
-  EXPECT_EQ(g.x, kCreatedX + 40);
-  EXPECT_EQ(g.y, kCreatedY + 20);
-}
-
 // The program imports only DLLs that Windows always takes from its own folder (its KnownDLLs),
 // so that none can be planted beside it; any other is loaded from the system folder by path.
 TEST(WindowsProgramTest, ImportsOnlyKnownDlls) {
   const std::filesystem::path program = WineTest::Program();
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no Windows program at " << program;
+  if (!std::filesystem::exists(program)) GTEST_FAIL() << "no Windows program at " << program;
   const harness::CommandResult dump =
       harness::RunCommand({"x86_64-w64-mingw32-objdump", "-p", program.string()});
   ASSERT_EQ(dump.status, 0) << dump.err;

@@ -24,7 +24,7 @@ std::filesystem::path WineTest::Probe() {
 
 void WineTest::SetUp() {
   if (!std::filesystem::exists(Program())) {
-    GTEST_SKIP() << "no Windows program at " << Program()
+    GTEST_FAIL() << "no Windows program at " << Program()
                  << ": build it with scripts/build-windows, or name it in "
                     "ORVANTA_WINDOWS_PROGRAM";
   }

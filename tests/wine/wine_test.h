@@ -1,6 +1,6 @@
 // The Windows program under wine on a private Xvfb, driven like the Linux program. The program
 // and the probe are found through ORVANTA_WINDOWS_PROGRAM and ORVANTA_WINDOWS_PROBE, else in the
-// source tree's build-windows/. Without the program the tests are skipped. The wine prefix
+// source tree's build-windows/. Without the program the tests fail. The wine prefix
 // (WINEPREFIX, WINEDEBUG) comes from the environment.
 #pragma once
 
@@ -20,7 +20,8 @@ class WineTest : public harness::DesktopTest {
   static std::filesystem::path Probe();
 
  protected:
-  // Skips the test when the Windows program has not been built.
+  // Fails the test when the Windows program has not been built: a suite that skipped every
+  // test would pass unseen.
   void SetUp() override;
 
   // Starts `exe` under wine in a Japanese locale, from a copy in the test's folder (setting.dat
