@@ -7,16 +7,19 @@
 #   prefix           the user's wine prefix in $work/prefix, with the project's settings
 #   DISPLAY          a private X server at 96 dpi
 #   as_user          a command (an array) that runs its arguments as the user in that prefix
-# and then offers start_sign, wait_for_window, wait_for_place, expect_clean_end, close_sign_at
-# and fail. On exit it ends the program, the user's wineserver and the X server, and removes the
+# and then offers start_sign, wait_for_window (which sets window), wait_for_place,
+# expect_clean_end, close_sign_at and fail. On exit it ends the program, the user's wineserver and the X server, and removes the
 # work folder. Needs root.
 
+: "${test_name:?the sourcing script names the test}"
+: "${failure_shot:?the sourcing script names the failure screenshot}"
 user=orvanta-tester
 work=""
 prefix=""
 xvfb_pid=""
 sign_pid=""
 sign_log=""
+window=""
 
 # The user's wineserver outlives the programs for a few seconds; it must not hold the prefix.
 wine_session_cleanup() {
@@ -84,12 +87,16 @@ wine_session_start() {
     sleep 0.1
   done
   [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$work/display")"
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
   echo "Xft.dpi: 96" | xrdb -nocpp -merge
 
   # The user's prefix, made afresh (ten to thirty seconds).
   "${as_user[@]}" true || fail "wine could not make the prefix $prefix"
   [ -f "$prefix/system.reg" ] || fail "wine made no prefix in $prefix"
+  # One wineserver for the whole test: a wineserver that ends a few seconds after its last
+  # program can be on its way out just as the next program starts, which then dies at once.
+  "${as_user[@]}" wineserver -p || fail "the user's wineserver did not start"
 }
 
 # Starts the program at PATH (a Unix or a Windows path) as the user.
@@ -98,20 +105,24 @@ start_sign() {
   sign_pid=$!
 }
 
-# Waits until the program has painted its window (and `paints` paints in all) and prints the
-# window.
+# Waits until the program has painted its window (and `paints` paints in all) and sets window
+# to it. (Not in a subshell, so that an early end's status can be had.)
 wait_for_window() {
-  local paints=$1 window=""
+  local paints=$1 status=0
+  window=""
   for _ in $(seq 300); do
     if [ "$(grep -c '^paint ' "$sign_log" || true)" -ge "$paints" ]; then
       window=$(windows_of_sign | head -n 1)
       [ -n "$window" ] && break
     fi
-    kill -0 "$sign_pid" 2>/dev/null || fail "the program ended at start-up: $(cat "$sign_log")"
+    if ! kill -0 "$sign_pid" 2>/dev/null; then
+      wait "$sign_pid" || status=$?
+      sign_pid=""
+      fail "the program ended at start-up with status $status: $(cat "$sign_log")"
+    fi
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window of the program came: $(cat "$sign_log")"
-  echo "$window"
 }
 
 # Waits until the window stands at x,y; prints where it stands.
