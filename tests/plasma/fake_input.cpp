@@ -94,9 +94,7 @@ void FakeInput::Send(const std::string& command) {
   if (answer != "done") throw std::runtime_error("the fake input failed: " + answer);
 }
 
-void FakeInput::MoveTo(int x, int y) {
-  Send("to " + std::to_string(x) + " " + std::to_string(y));
-}
+void FakeInput::MoveTo(int x, int y) { Send("to " + std::to_string(x) + " " + std::to_string(y)); }
 void FakeInput::MoveBy(int dx, int dy) {
   Send("by " + std::to_string(dx) + " " + std::to_string(dy));
 }

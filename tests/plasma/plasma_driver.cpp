@@ -48,7 +48,7 @@ PlasmaDriver::~PlasmaDriver() {
   session_.reset();
 }
 
-void PlasmaDriver::ParkPointer() { input_->MoveTo(session_->Width() - 1, 0); }
+void PlasmaDriver::ParkPointer() { MovePointer(session_->Width() - 1, 0); }
 
 bool PlasmaDriver::Start(const std::optional<std::string>& setting_dat) {
   const std::filesystem::path program = folder_ / "orvanta";
@@ -98,9 +98,29 @@ std::optional<scenarios::Rect> PlasmaDriver::SignPlace() {
   return scenarios::Rect{window->x, window->y, window->width, window->height};
 }
 
-void PlasmaDriver::MovePointer(int x, int y) { input_->MoveTo(x, y); }
-void PlasmaDriver::Press(scenarios::Button button) { input_->Press(CodeOf(button)); }
-void PlasmaDriver::Release(scenarios::Button button) { input_->Release(CodeOf(button)); }
+// KWin tells clients of the relative motion only of a relative move (a mouse's), not of an
+// absolute one (a tablet's), and the sign is dragged by relative motion. So while a button is
+// held the pointer moves as a mouse moves it, from where it stands; otherwise it is put exactly
+// in place, which also undoes any clamping at the screen's edges.
+void PlasmaDriver::MovePointer(int x, int y) {
+  if (buttons_held_ > 0) {
+    input_->MoveBy(x - pointer_x_, y - pointer_y_);
+  } else {
+    input_->MoveTo(x, y);
+  }
+  pointer_x_ = x;
+  pointer_y_ = y;
+}
+
+void PlasmaDriver::Press(scenarios::Button button) {
+  input_->Press(CodeOf(button));
+  ++buttons_held_;
+}
+
+void PlasmaDriver::Release(scenarios::Button button) {
+  input_->Release(CodeOf(button));
+  if (buttons_held_ > 0) --buttons_held_;
+}
 
 // KDE's own default; a new user's kdeglobals names none.
 std::chrono::milliseconds PlasmaDriver::DoubleClickTime() const {

@@ -64,6 +64,11 @@ class PlasmaDriver : public scenarios::DesktopDriver {
   std::unique_ptr<FakeInput> input_;
   harness::TempDir folder_;
   std::unique_ptr<harness::Process> program_;
+  // Where the pointer stands and how many buttons are held, for moves made as a mouse makes
+  // them.
+  int pointer_x_ = 0;
+  int pointer_y_ = 0;
+  int buttons_held_ = 0;
 };
 
 }  // namespace plasma_tests

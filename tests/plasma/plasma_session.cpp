@@ -160,7 +160,9 @@ std::vector<KWinWindow> ParseWindows(const std::string& text) {
     window.id = fields[0];
     window.resource_class = fields[1];
     window.caption = fields[2];
-    const auto number = [&](int index) { return std::stoi(fields[static_cast<std::size_t>(index)]); };
+    const auto number = [&](int index) {
+      return std::stoi(fields[static_cast<std::size_t>(index)]);
+    };
     window.pid = number(3);
     window.x = number(4);
     window.y = number(5);
@@ -230,9 +232,8 @@ void PlasmaSession::Start() {
   GiveToUser(runtime_dir_, user);
 
   // The service cache that tells KWin which programs may take screenshots.
-  const harness::CommandResult cache =
-      harness::RunCommand(AsUser({"kbuildsycoca5", "--noincremental"}), {}, "",
-                          std::chrono::seconds(120));
+  const harness::CommandResult cache = harness::RunCommand(
+      AsUser({"kbuildsycoca5", "--noincremental"}), {}, "", std::chrono::seconds(120));
   if (cache.status != 0) {
     throw std::runtime_error("kbuildsycoca5 failed: " + cache.out + cache.err);
   }
@@ -245,7 +246,8 @@ void PlasmaSession::Start() {
   const auto bus_deadline = Clock::now() + std::chrono::seconds(30);
   while (!fs::exists(fs::path(runtime_dir_) / "bus")) {
     if (!bus_->Running() || Clock::now() > bus_deadline) {
-      throw std::runtime_error("the session bus did not come up:\n" + ReadText(folder_ / "bus.err"));
+      throw std::runtime_error("the session bus did not come up:\n" +
+                               ReadText(folder_ / "bus.err"));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -267,8 +269,8 @@ void PlasmaSession::WaitForDesktop() {
     if (!kwin_->Running()) throw std::runtime_error("KWin ended while starting:\n" + Log());
     if (Clock::now() > deadline) {
       throw std::runtime_error("Plasma's desktop did not come up within " +
-                               std::to_string(kStartLimit.count()) + " s (" + last_error +
-                               "):\n" + Log());
+                               std::to_string(kStartLimit.count()) + " s (" + last_error + "):\n" +
+                               Log());
     }
     if (fs::exists(fs::path(runtime_dir_) / kSocket)) {
       try {
@@ -318,13 +320,12 @@ std::vector<std::string> PlasmaSession::AsUser(const std::vector<std::string>& a
     line = {"/usr/bin/setpriv", "--reuid=" + std::to_string(user.pw_uid),
             "--regid=" + std::to_string(user.pw_gid), "--clear-groups", "--"};
   }
-  line.insert(line.end(), {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + home_,
-                           "USER=" + std::string(kTestUser), "LANG=C.UTF-8",
-                           "XDG_RUNTIME_DIR=" + runtime_dir_,
-                           "DBUS_SESSION_BUS_ADDRESS=" + bus_address_,
-                           "XDG_SESSION_TYPE=wayland", "XDG_CURRENT_DESKTOP=KDE",
-                           "KDE_FULL_SESSION=true", "KDE_SESSION_VERSION=5",
-                           "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=" + std::string(kSocket)});
+  line.insert(line.end(),
+              {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + home_,
+               "USER=" + std::string(kTestUser), "LANG=C.UTF-8", "XDG_RUNTIME_DIR=" + runtime_dir_,
+               "DBUS_SESSION_BUS_ADDRESS=" + bus_address_, "XDG_SESSION_TYPE=wayland",
+               "XDG_CURRENT_DESKTOP=KDE", "KDE_FULL_SESSION=true", "KDE_SESSION_VERSION=5",
+               "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=" + std::string(kSocket)});
   if (!x_display_.empty()) line.push_back("DISPLAY=" + x_display_);
   line.insert(line.end(), argv.begin(), argv.end());
   return line;

@@ -5,8 +5,9 @@
 // KWin will not run as root, so the session runs as a test user (made if missing) with its own
 // home, runtime folder and D-Bus session bus. Root may still connect to the user's Wayland
 // socket; what needs KWin's trust or the session bus (fake input, screenshots, KWin scripts)
-// runs as that user through kwin_probe, which a desktop entry in the user's home names. KWin's binary carries the file capability cap_sys_resource, which a sandbox
-// without it in its bounding set refuses to run, so the session runs a plain copy.
+// runs as that user through kwin_probe, which a desktop entry in the user's home names. KWin's
+// binary carries the file capability cap_sys_resource, which a sandbox without it in its bounding
+// set refuses to run, so the session runs a plain copy.
 #pragma once
 
 #include <sys/types.h>

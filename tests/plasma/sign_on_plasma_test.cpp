@@ -23,7 +23,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // KWin's stacking layers (Window::layer()).
-constexpr int kDesktopLayer = 0;
 constexpr int kBelowLayer = 1;
 constexpr int kNormalLayer = 2;
 // NET::WindowType of a normal window.
@@ -31,6 +30,12 @@ constexpr int kNormalWindow = 0;
 // A point of the uncovered picture, clear of both labels, on the green band.
 constexpr int kPictureX = 20;
 constexpr int kPictureY = 20;
+
+// A click of the left button at x, y.
+void ClickAt(PlasmaDriver& driver, int x, int y) {
+  driver.MovePointer(x, y);
+  driver.Click(scenarios::Button::kLeft);
+}
 
 class SignOnPlasmaTest : public ::testing::Test {
  protected:
@@ -54,17 +59,12 @@ class SignOnPlasmaTest : public ::testing::Test {
     return WaitForShot([&](const harness::Screenshot& shot) { return SignShowsAt(shot, x, y); });
   }
 
-  // A click of the left button at x, y.
-  void ClickAt(int x, int y) {
-    driver_->MovePointer(x, y);
-    driver_->Click(scenarios::Button::kLeft);
-  }
-
   // Starts konsole as the session's user, running `command`, and waits until KWin shows its
   // window and has made it the active one; returns it.
   std::optional<KWinWindow> StartKonsole(const std::string& command) {
     harness::SpawnOptions options;
-    options.argv = Session().AsUser({"konsole", "--separate", "--nofork", "-e", "sh", "-c", command});
+    options.argv =
+        Session().AsUser({"konsole", "--separate", "--nofork", "-e", "sh", "-c", command});
     options.stdout_path = (driver_->Folder() / "konsole.log").string();
     options.stderr_path = (driver_->Folder() / "konsole.err").string();
     konsole_ = std::make_unique<harness::Process>(options);
@@ -83,9 +83,13 @@ class SignOnPlasmaTest : public ::testing::Test {
     Session().RunScript(
         "var list = workspace.clientList();\n"
         "for (var i = 0; i < list.length; ++i) {\n"
-        "  if (String(list[i].internalId) == \"" + id + "\") {\n"
-        "    list[i].frameGeometry = {x: " + std::to_string(x) + ", y: " + std::to_string(y) +
-        ", width: " + std::to_string(width) + ", height: " + std::to_string(height) + "};\n"
+        "  if (String(list[i].internalId) == \"" +
+        id +
+        "\") {\n"
+        "    list[i].frameGeometry = {x: " +
+        std::to_string(x) + ", y: " + std::to_string(y) + ", width: " + std::to_string(width) +
+        ", height: " + std::to_string(height) +
+        "};\n"
         "  }\n"
         "}\n"
         "report(\"\");\n");
@@ -119,11 +123,131 @@ TEST_F(SignOnPlasmaTest, ComesUpAtItsPlaceAsAWidgetBelowWindowsThatNoTaskManager
   EXPECT_FALSE(sign->active);
 }
 
-// What the user does to the desktop around the sign, each followed by a look at it.
+// What the user does to the desktop around the sign; the sign must still show whole after each.
+// A click on the wallpaper raises Plasma's desktop window, which hid a sign stacked in its layer.
 struct DesktopAction {
   const char* name;
-  std::function<void(SignOnPlasmaTest&)> act;
+  std::function<void(PlasmaDriver&)> act;
 };
+
+TEST_F(SignOnPlasmaTest, StillShowsAfterWhatTheUserDoesToTheDesktop) {
+  const DesktopAction actions[] = {
+      {"a click on the wallpaper", [](PlasmaDriver& driver) { ClickAt(driver, 150, 150); }},
+      {"a second click on the wallpaper", [](PlasmaDriver& driver) { ClickAt(driver, 1100, 700); }},
+      {"Show Desktop turned on and off",
+       [](PlasmaDriver& driver) {
+         driver.Session().RunScript(
+             "callDBus(\"org.kde.KWin\", \"/KWin\", \"org.kde.KWin\", \"showDesktop\", true);\n"
+             "callDBus(\"org.kde.KWin\", \"/KWin\", \"org.kde.KWin\", \"showDesktop\", false,\n"
+             "         function () { report(\"\"); });\n");
+       }},
+      {"a second virtual desktop, switched to",
+       [](PlasmaDriver& driver) {
+         EXPECT_EQ(driver.Session().RunScript("workspace.desktops = 2;\n"
+                                              "workspace.currentDesktop = 2;\n"
+                                              "report(workspace.currentDesktop);\n"),
+                   "2");
+       }},
+      {"a click on the wallpaper of the second desktop",
+       [](PlasmaDriver& driver) { ClickAt(driver, 150, 150); }},
+      {"the first virtual desktop, switched back to",
+       [](PlasmaDriver& driver) {
+         EXPECT_EQ(driver.Session().RunScript("workspace.currentDesktop = 1;\n"
+                                              "report(workspace.currentDesktop);\n"),
+                   "1");
+       }},
+  };
+  ASSERT_TRUE(driver_->Start());
+  ASSERT_TRUE(WaitUntilSignShows(kCreatedX, kCreatedY));
+  for (const DesktopAction& action : actions) {
+    SCOPED_TRACE(action.name);
+    action.act(*driver_);
+    driver_->ParkPointer();
+    EXPECT_TRUE(WaitUntilSignShows(kCreatedX, kCreatedY)) << "hidden after " << action.name;
+  }
+}
+
+// A normal window moved over the sign covers it whole, and it stays covered when a click on the
+// wallpaper takes the focus from the window.
+TEST_F(SignOnPlasmaTest, ANormalWindowOverTheSignCoversIt) {
+  ASSERT_TRUE(driver_->Start());
+  ASSERT_TRUE(WaitUntilSignShows(kCreatedX, kCreatedY));
+  const std::optional<KWinWindow> konsole = StartKonsole("sleep 600");
+  ASSERT_TRUE(konsole) << "konsole's window never became active";
+  PlaceWindow(konsole->id, kCreatedX - 40, kCreatedY - 40, kSignSize + 80, kSignSize + 80);
+  const auto covered = [&](const harness::Screenshot& shot) {
+    return SignPointsShowing(shot, kCreatedX, kCreatedY) == 0;
+  };
+  EXPECT_TRUE(WaitForShot(covered)) << "the sign shows through konsole";
+  ClickAt(*driver_, 150, 150);
+  driver_->ParkPointer();
+  EXPECT_TRUE(WaitForShot(covered)) << "the sign came over konsole after a click on the wallpaper";
+  const auto over = WindowById(konsole->id);
+  const auto sign = driver_->SignWindow();
+  ASSERT_TRUE(over && sign);
+  EXPECT_EQ(over->layer, kNormalLayer);
+  EXPECT_GT(over->stacking_order, sign->stacking_order);
+}
+
+// The sign has no use for keys: a press on it leaves the keyboard with the active window, so a
+// key typed next still reaches that window (konsole, whose shell waits for a line).
+TEST_F(SignOnPlasmaTest, APressOnTheSignLeavesTheKeyboardWithTheActiveWindow) {
+  ASSERT_TRUE(driver_->Start());
+  ASSERT_TRUE(WaitUntilSignShows(kCreatedX, kCreatedY));
+  const std::filesystem::path typed = driver_->Folder() / "typed";
+  const std::optional<KWinWindow> konsole =
+      StartKonsole("read line; echo \"$line\" > " + typed.string() + "; sleep 600");
+  ASSERT_TRUE(konsole) << "konsole's window never became active";
+  PlaceWindow(konsole->id, 800, 40, 440, 300);
+  ASSERT_TRUE(WaitUntilSignShows(kCreatedX, kCreatedY));
+  ClickAt(*driver_, kCreatedX + kPictureX, kCreatedY + kPictureY);
+  driver_->Input().TypeKey(kEnterKey);
+  const auto deadline = Clock::now() + scenarios::kPatience;
+  while (!std::filesystem::exists(typed) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  EXPECT_TRUE(std::filesystem::exists(typed)) << "the key did not reach konsole";
+  const auto after = WindowById(konsole->id);
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(after->active) << "the press on the sign took the focus from konsole";
+}
+
+// A drag with the left button moves the sign by the pointer's travel; a double-click on its
+// picture saves that place in twips (15 a pixel) and ends the program with status 0; the next
+// start comes up there.
+TEST_F(SignOnPlasmaTest, ADragAndADoubleClickSaveThePlaceAndTheNextStartComesUpThere) {
+  constexpr int kDx = 100;
+  constexpr int kDy = 50;
+  ASSERT_TRUE(driver_->Start());
+  ASSERT_TRUE(WaitUntilSignShows(kCreatedX, kCreatedY));
+  const int from_x = kCreatedX + kPictureX;
+  const int from_y = kCreatedY + kPictureY;
+  driver_->MovePointer(from_x, from_y);
+  driver_->Press(scenarios::Button::kLeft);
+  driver_->MoveInSteps(from_x, from_y, from_x + kDx, from_y + kDy, 10);
+  driver_->Release(scenarios::Button::kLeft);
+  const int x = kCreatedX + kDx;
+  const int y = kCreatedY + kDy;
+  ASSERT_EQ(driver_->WaitForSignAt(x, y), (scenarios::Rect{x, y, kSignSize, kSignSize}));
+  ASSERT_TRUE(WaitUntilSignShows(x, y));
+  driver_->Click(scenarios::Button::kLeft);
+  driver_->Click(scenarios::Button::kLeft);
+  EXPECT_EQ(driver_->WaitForExit(scenarios::kPatience), std::optional<int>(0)) << driver_->Log();
+  EXPECT_EQ(driver_->SettingFile(), std::optional<std::string>("7995\r\n4725\r\n"));
+
+  ASSERT_TRUE(driver_->Start());
+  EXPECT_EQ(driver_->WaitForSignAt(x, y), (scenarios::Rect{x, y, kSignSize, kSignSize}));
+  EXPECT_TRUE(WaitUntilSignShows(x, y));
+}
 
 }  // namespace
 }  // namespace plasma_tests
+
+namespace scenarios {
+
+// How a place reads in a failed check.
+void PrintTo(const Rect& rect, std::ostream* out) {
+  *out << rect.w << "x" << rect.h << " at " << rect.x << "," << rect.y;
+}
+
+}  // namespace scenarios

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -49,8 +49,8 @@ class Connection {
     if (found.version < kVersionNeeded) {
       throw std::runtime_error("KWin's fake input is too old for absolute moves and keys");
     }
-    input_ = static_cast<org_kde_kwin_fake_input*>(
-        wl_registry_bind(registry_, found.name, &org_kde_kwin_fake_input_interface, kVersionNeeded));
+    input_ = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
+        registry_, found.name, &org_kde_kwin_fake_input_interface, kVersionNeeded));
     org_kde_kwin_fake_input_authenticate(input_, "Orvanta tests", "to drive the pointer");
     Sync();
   }

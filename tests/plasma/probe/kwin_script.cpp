@@ -72,8 +72,7 @@ class LoadedScript {
  public:
   LoadedScript(const SessionBus& bus, const std::string& path, const std::string& name)
       : bus_(bus), path_(path), name_(name) {
-    CallScripting(bus_, "/Scripting", "org.kde.kwin.Scripting", "loadScript", {path_, name_},
-                  &id_);
+    CallScripting(bus_, "/Scripting", "org.kde.kwin.Scripting", "loadScript", {path_, name_}, &id_);
     if (id_ < 0) throw ProbeError("KWin would not load the script " + path_);
   }
   ~LoadedScript() {

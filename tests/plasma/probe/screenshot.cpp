@@ -60,8 +60,8 @@ std::string ReadPixels(int fd, std::size_t size) {
         deadline - std::chrono::steady_clock::now());
     pollfd readable{.fd = fd, .events = POLLIN, .revents = 0};
     if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) == 0) {
-      throw ProbeError("KWin sent " + std::to_string(bytes.size()) + " of " +
-                       std::to_string(size) + " bytes of the screenshot");
+      throw ProbeError("KWin sent " + std::to_string(bytes.size()) + " of " + std::to_string(size) +
+                       " bytes of the screenshot");
     }
     const ssize_t count = read(fd, chunk, sizeof chunk);
     if (count > 0) {
