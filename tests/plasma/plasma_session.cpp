@@ -220,13 +220,17 @@ void PlasmaSession::Start() {
                 "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n"
                 "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n");
   WriteSettings(home_);
-  // plasmashell is a Qt program like any other: it must be told to speak Wayland, and so must
-  // the services the bus starts for it.
+  // The services the bus starts for plasmashell must find the displays too. Plasma's own
+  // session starts plasmashell again when it fails, which a loaded machine sees at times.
   const fs::path shell = folder_ / "plasma-shell";
   WriteFile(shell,
             "#!/bin/sh\n"
             "dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XAUTHORITY\n"
-            "exec plasmashell\n",
+            "for attempt in 1 2 3; do\n"
+            "  plasmashell && exit 0\n"
+            "  echo \"plasmashell ended with status $?\" >&2\n"
+            "done\n"
+            "exit 1\n",
             fs::perms(0755));
   GiveToUser(home_, user);
   GiveToUser(runtime_dir_, user);

@@ -64,6 +64,14 @@ class SignOnPlasmaTest : public ::testing::Test {
       std::this_thread::sleep_for(milliseconds(200));
     }
   }
+  // Whether KWin comes to show the sign whole at x, y.
+  ::testing::AssertionResult WaitForSignAt(int x, int y) {
+    const std::optional<scenarios::Rect> place = driver_->WaitForSignAt(x, y);
+    if (place == scenarios::Rect{x, y, kSignSize, kSignSize}) return ::testing::AssertionSuccess();
+    if (!place) return ::testing::AssertionFailure() << "KWin shows no sign";
+    return ::testing::AssertionFailure() << "the sign stands at " << place->x << "," << place->y
+                                         << " " << place->w << "x" << place->h;
+  }
   bool WaitUntilSignShows(int x, int y) {
     return WaitForShot([&](const harness::Screenshot& shot) { return SignShowsAt(shot, x, y); });
   }
@@ -120,8 +128,7 @@ class SignOnPlasmaTest : public ::testing::Test {
 // and left out of the task manager, which lists only windows without skipTaskbar.
 TEST_F(SignOnPlasmaTest, ComesUpAtItsPlaceAsAWidgetBelowWindowsThatNoTaskManagerLists) {
   ASSERT_TRUE(driver_->Start());
-  ASSERT_EQ(driver_->WaitForSignAt(kCreatedX, kCreatedY),
-            (scenarios::Rect{kCreatedX, kCreatedY, kSignSize, kSignSize}));
+  ASSERT_TRUE(WaitForSignAt(kCreatedX, kCreatedY));
   EXPECT_TRUE(WaitUntilSignShows(kCreatedX, kCreatedY));
   const std::optional<KWinWindow> sign = driver_->SignWindow();
   ASSERT_TRUE(sign);
@@ -225,7 +232,7 @@ TEST_F(SignOnPlasmaTest, ADragAndADoubleClickSaveThePlaceAndTheNextStartComesUpT
   driver_->Release(scenarios::Button::kLeft);
   const int x = kCreatedX + kDx;
   const int y = kCreatedY + kDy;
-  ASSERT_EQ(driver_->WaitForSignAt(x, y), (scenarios::Rect{x, y, kSignSize, kSignSize}));
+  ASSERT_TRUE(WaitForSignAt(x, y));
   ASSERT_TRUE(WaitUntilSignShows(x, y));
   driver_->Click(scenarios::Button::kLeft);
   driver_->Click(scenarios::Button::kLeft);
@@ -233,18 +240,9 @@ TEST_F(SignOnPlasmaTest, ADragAndADoubleClickSaveThePlaceAndTheNextStartComesUpT
   EXPECT_EQ(driver_->SettingFile(), std::optional<std::string>("7995\r\n4725\r\n"));
 
   ASSERT_TRUE(driver_->Start());
-  EXPECT_EQ(driver_->WaitForSignAt(x, y), (scenarios::Rect{x, y, kSignSize, kSignSize}));
+  EXPECT_TRUE(WaitForSignAt(x, y));
   EXPECT_TRUE(WaitUntilSignShows(x, y));
 }
 
 }  // namespace
 }  // namespace plasma_tests
-
-namespace scenarios {
-
-// How a place reads in a failed check.
-void PrintTo(const Rect& rect, std::ostream* out) {
-  *out << rect.w << "x" << rect.h << " at " << rect.x << "," << rect.y;
-}
-
-}  // namespace scenarios
