@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,8 +123,11 @@ class SignOnPlasmaTest : public ::testing::Test {
 };
 
 // A desktop widget: on KWin's Below layer as a normal window (a window of the Desktop type
-// would be stacked in the Desktop layer whatever layer it asked for), on every virtual desktop,
-// and left out of the task manager, which lists only windows without skipTaskbar.
+// would be stacked in the Desktop layer whatever layer it asked for, and an X11 window, had the
+// program not chosen its Wayland view by itself, in the Normal layer), on every virtual desktop,
+// and left out of the task manager. KWin manages the layer surface as a window of its own (its
+// window list holds it), so what keeps it out of the task manager, which lists the windows
+// without skipTaskbar, is that flag, which KWin sets for every layer surface.
 TEST_F(SignOnPlasmaTest, ComesUpAtItsPlaceAsAWidgetBelowWindowsThatNoTaskManagerLists) {
   ASSERT_TRUE(driver_->Start());
   ASSERT_TRUE(WaitForSignAt(kCreatedX, kCreatedY));
