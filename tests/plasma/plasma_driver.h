@@ -57,7 +57,7 @@ class PlasmaDriver : public scenarios::DesktopDriver {
   std::optional<KWinWindow> SignWindow() const;
   // Puts the pointer in the screen's top-right corner, away from the sign, the panel and the
   // top-left corner whose touch opens Plasma's overview.
-  void ParkPointer();
+  void ParkPointer() override;
 
  private:
   std::unique_ptr<PlasmaSession> session_;
