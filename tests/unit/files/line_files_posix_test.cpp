@@ -140,11 +140,12 @@ TEST_F(LineFilesTest, ASaveInPlaceKeepsTheOldContentUntilItEndsAndCutsOffTheRest
 }
 
 // In a folder that others may write too, another user could take every name that a save would
-// give its temporary file, were the names predictable (the process and a counter): the save then
-// failed. Names taken beforehand now stop nothing, and are left as they are.
+// give its temporary file, were the names predictable (the process and a counter of the saves it
+// made, tried up to a hundred times): the save then failed. Names taken beforehand now stop
+// nothing, and are left as they are.
 TEST_F(LineFilesTest, TemporaryNamesTakenBeforehandDoNotStopASave) {
   const std::string process = std::to_string(getpid());
-  for (int counter = 1; counter <= 100; ++counter) {
+  for (int counter = 1; counter <= 1000; ++counter) {
     folder_.Write(".setting.dat." + process + "-" + std::to_string(counter) + ".tmp", "taken");
   }
   WriteLines("setting.dat", {u"12"});
