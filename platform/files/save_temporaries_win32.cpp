@@ -3,7 +3,7 @@
 #include <windows.h>
 // after windows.h
 #include <aclapi.h>
-#include <bcrypt.h>
+#include <ntsecapi.h>
 
 #include <cstdint>
 #include <memory>
@@ -37,8 +37,9 @@ std::wstring Prefix(const std::wstring& name) { return L"~" + name.substr(0, 200
 
 std::wstring RandomHex() {
   std::uint64_t number = 0;
-  if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&number), sizeof number,
-                                      BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+  // The system's random numbers, from advapi32, which Windows always loads from its own folder
+  // (bcrypt.dll would be looked for beside the program first).
+  if (!RtlGenRandom(&number, sizeof number)) {
     // Never seen to fail; a name of the moment is still a name nobody took yet.
     LARGE_INTEGER counter{};
     QueryPerformanceCounter(&counter);
