@@ -1,6 +1,7 @@
 #include "platform/clock/zone_file_watch_linux.h"
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -18,6 +19,12 @@ namespace {
 constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
                                    IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
                                    IN_ONLYDIR;
+// A folder watch sees only what is done through that folder. A container's /etc/localtime is
+// often the host's file mounted in its place, and the host rewrites it through its own path; the
+// file itself sees every write, whichever path it came through. Reads are not watched: the C
+// library reading the zone must not wake the clock.
+constexpr std::uint32_t kFileChanges =
+    IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 // More links than this on the way to the file is a loop, or no zone file worth following.
 constexpr int kMostLinks = 8;
 
@@ -43,6 +50,14 @@ bool ZoneFileWatch::Watch(const std::string& file) {
   Stop();
   queue_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (queue_ < 0) return false;
+  // The file at the end of the links, where there is one. Only a regular file: every write to a
+  // device such as /dev/null would wake the clock, and a zone that is no file is refused anyway
+  // (the folder watches see a file come in its place). A file that is not there yet is seen
+  // coming by its folder's watch.
+  struct stat status {};
+  if (stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    inotify_add_watch(queue_, file.c_str(), kFileChanges);
+  }
   std::string path = file;
   for (int hop = 0; hop <= kMostLinks; ++hop) {
     const std::string folder = FolderOf(path);

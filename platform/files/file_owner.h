@@ -10,10 +10,14 @@
 namespace platform {
 
 enum class FileOwner {
-  kNone,        // nothing there yet (or nothing we can see): a save creates it
-  kUser,        // a regular file of the user's, through the user's own links if any
-  kOther,       // another user's file, or a link on the way that another user owns
-  kNotRegular,  // a folder, a named pipe or a device: the OS's own errors apply
+  kNone,  // nothing there yet (or nothing we can see): a save creates it
+  kUser,  // a regular file of the user's with no other name, through the user's own links if any
+  // Not the user's to change: anything of another user's (a file, a folder, a named pipe), a
+  // link on the way that another user owns, or a file of the user's that has other names too
+  // (hard links), which another user may have made to any file of the user's that they can see
+  // where the system lets them (fs.protected_hardlinks=0).
+  kOther,
+  kNotRegular,  // the user's own folder or named pipe, or a device: the OS's own errors apply
 };
 
 struct OwnedPath {
@@ -21,6 +25,9 @@ struct OwnedPath {
   // The path with every symbolic link on the way followed (up to the one that another user owns,
   // for kOther): where a save puts the file, so that the user's own link keeps pointing at it.
   std::string final_path;
+  // For kOther: what makes it so, as a save's error message says it ("it is another user's
+  // file").
+  const char* why = "";
 };
 
 // Follows `os_path` as the kernel would, link by link, looking at who owns each one. The effective

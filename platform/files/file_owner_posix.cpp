@@ -40,14 +40,31 @@ OwnedPath FindOwner(const std::string& os_path) {
   for (int links = 0; links <= kMostLinks; ++links) {
     struct stat status {};
     if (lstat(current.c_str(), &status) != 0) return {FileOwner::kNone, current};
-    if (S_ISREG(status.st_mode)) {
-      return {status.st_uid == user ? FileOwner::kUser : FileOwner::kOther, current};
+    if (S_ISLNK(status.st_mode)) {
+      if (status.st_uid != user) {
+        return {FileOwner::kOther, current, "it is a symbolic link that another user owns"};
+      }
+      const std::string target = ReadLink(current, static_cast<std::size_t>(status.st_size));
+      if (target.empty()) return {FileOwner::kNone, current};
+      current = Resolve(current, target);
+      continue;
     }
-    if (!S_ISLNK(status.st_mode)) return {FileOwner::kNotRegular, current};
-    if (status.st_uid != user) return {FileOwner::kOther, current};
-    const std::string target = ReadLink(current, static_cast<std::size_t>(status.st_size));
-    if (target.empty()) return {FileOwner::kNone, current};
-    current = Resolve(current, target);
+    // Device nodes belong to the system, whoever the node's owner is; only the user's own link
+    // or path leads to one.
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+      return {FileOwner::kNotRegular, current};
+    }
+    if (status.st_uid != user) {
+      return {FileOwner::kOther, current,
+              S_ISREG(status.st_mode) ? "it is another user's file"
+                                      : "it is another user's, and not a file"};
+    }
+    if (!S_ISREG(status.st_mode)) return {FileOwner::kNotRegular, current};
+    if (status.st_nlink > 1) {
+      return {FileOwner::kOther, current,
+              "it is a file with other names (hard links), which another user may have made"};
+    }
+    return {FileOwner::kUser, current};
   }
   // A loop of links: the OS names it when the file is opened.
   return {FileOwner::kNotRegular, os_path};

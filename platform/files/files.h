@@ -24,7 +24,8 @@ namespace platform {
 // wildcards '*' and '?') and returns the first matching name, without its folder, or an empty
 // text when nothing matches. Only files are listed: no folders and no hidden files. Read-only
 // files are listed. On POSIX the wildcards match case-sensitively (see wildcard.h), hidden files
-// are names that start with '.', and a symbolic link counts as what it points to. On Windows the
+// are names that start with '.', and a symbolic link counts as what it points to (one that leads
+// nowhere, or where the user may not look, is not listed). On Windows the
 // system matches the pattern as its own listings do, and hidden and system files are not listed.
 // Names come in the order the OS gives them. A folder that does not exist, and an empty last
 // component ("folder\"), give no name; other OS errors raise. The names are taken when the listing

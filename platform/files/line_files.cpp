@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/app/app.h"
@@ -92,7 +93,16 @@ void Open(const Text& path, FileMode mode, int handle) {
   if (mode == FileMode::kInput) {
     file.content = line_files::ReadWholeFile(used, file.os_path);
   } else {
-    file.output = line_files::CreateForWriting(used, file.os_path, detail);
+    try {
+      file.output = line_files::CreateForWriting(used, file.os_path, detail);
+    } catch (const line_files::FolderRefusedError&) {
+      // The program's folder took no file of ours after all: the user's own store keeps the
+      // place, and from now on serves in place of the folder for this file (user_store.h).
+      const std::optional<Text> instead = PathToWriteWhenRefused(used);
+      if (!instead) throw;
+      file.os_path = OsPathFor(*instead, "Cannot open", detail);
+      file.output = line_files::CreateForWriting(*instead, file.os_path, detail);
+    }
   }
   OpenFiles().emplace(handle, std::move(file));
 }

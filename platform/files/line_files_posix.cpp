@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 #include "platform/files/file_owner.h"
 #include "platform/files/line_files_os.h"
 #include "platform/files/os_error.h"
 #include "platform/files/os_path.h"
+#include "platform/files/save_temporaries_posix.h"
 #include "platform/files/unique_descriptor.h"
 
 namespace platform {
@@ -45,6 +47,12 @@ std::string ReadWholeFile(const std::string& os_path) {
   if (fstat(descriptor, &status) != 0) ThrowFileError(kOpenAction, os_path, " for reading", errno);
   // Linux lets a folder be opened for reading; only read() would then fail.
   if (S_ISDIR(status.st_mode)) ThrowFileError(kOpenAction, os_path, " for reading", EISDIR);
+  // The listing never gives one, but the name may have been swapped since: a read would wait
+  // for as long as the program at the other end writes nothing.
+  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    ThrowFileError(kOpenAction, os_path, " for reading",
+                   "it is a named pipe or a socket, not a file");
+  }
   if (S_ISREG(status.st_mode) &&
       static_cast<std::uint64_t>(status.st_size) > line_files::kLargestFile) {
     line_files::ThrowTooLarge(os_path);
@@ -83,30 +91,6 @@ std::string FolderOf(const std::string& os_path) {
   return cut == 0 ? "/" : os_path.substr(0, cut);
 }
 
-// A hidden name beside the file, which no listing of the program shows and no pattern of a
-// setting file matches, so that one left by a crash is never read in the file's place. The
-// process and a counter keep two saves, in one process or in two, apart.
-std::string TemporaryName(const std::string& os_path) {
-  static unsigned counter = 0;
-  const std::size_t cut = os_path.rfind('/');
-  const std::string folder = cut == std::string::npos ? "" : os_path.substr(0, cut + 1);
-  // Short enough that the extra characters never make the name too long for the file system.
-  const std::string name = os_path.substr(folder.size()).substr(0, 200);
-  return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) +
-         ".tmp";
-}
-
-// Creates the temporary file, or gives -1 with errno set.
-int CreateTemporary(const std::string& target, std::string& temporary) {
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    temporary = TemporaryName(target);
-    const int descriptor =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
-  }
-  return -1;
-}
-
 // The new file takes over what the user set on the old one: its permissions and its group.
 void KeepAccess(int descriptor, const struct stat& old) {
   if (fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
@@ -123,6 +107,52 @@ void SyncFolder(const std::string& folder) {
   if (handle) fsync(handle.get().descriptor);
 }
 
+// Whether the error of a new file's creation says that the folder takes no new file of ours, as
+// opposed to a path that leads nowhere (a missing folder, a loop of links).
+bool TakesNoNewFile(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == EEXIST ||
+         error == ENOSPC || error == EDQUOT || error == EMLINK;
+}
+
+// Opens the user's own file for a save in place, or gives -1 with errno set. The name may have
+// been swapped since it was looked at: only the same kind of file is written, a regular file of
+// the user's with no other name.
+int OpenInPlace(const std::string& target) {
+  const int descriptor = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+      status.st_nlink != 1) {
+    close(descriptor);
+    errno = EPERM;
+    return -1;
+  }
+  return descriptor;
+}
+
+// Writes a save into the file itself: the whole new content in one write over the old, then the
+// rest of the old cut off. A program killed before the write leaves the old content, one killed
+// after it leaves the new lines at the start of the file (the old file's tail after them, until
+// the cut); the file is never empty on the way.
+void CommitInPlace(const line_files::Output& file, const std::string& os_path) {
+  const UniqueDescriptor owner = AdoptDescriptor(static_cast<int>(file.handle));
+  const int descriptor = owner.get().descriptor;
+  std::string_view bytes = file.pending;
+  for (off_t offset = 0; !bytes.empty();) {
+    const ssize_t count = pwrite(descriptor, bytes.data(), bytes.size(), offset);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError("Cannot write", os_path, "", errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+    offset += count;
+  }
+  if (ftruncate(descriptor, static_cast<off_t>(file.pending.size())) != 0) {
+    ThrowFileError("Cannot write", os_path, "", errno);
+  }
+  if (fsync(descriptor) != 0) ThrowFileError("Cannot write", os_path, "", errno);
+}
+
 }  // namespace
 
 namespace line_files {
@@ -133,15 +163,10 @@ std::string ReadWholeFile(const Text& /*path*/, const std::string& os_path) {
 
 Output CreateForWriting(const Text& /*path*/, const std::string& os_path, std::string_view detail) {
   const OwnedPath owned = FindOwner(os_path);
-  if (owned.owner == FileOwner::kOther) {
-    struct stat status {};
-    const bool link = lstat(owned.final_path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-    ThrowFileError(
-        kOpenAction, os_path, detail,
-        link ? "it is a symbolic link that another user owns" : "it is another user's file");
-  }
+  if (owned.owner == FileOwner::kOther) ThrowFileError(kOpenAction, os_path, detail, owned.why);
   if (owned.owner == FileOwner::kNotRegular) {
-    return {OpenWithoutWaiting(os_path, O_WRONLY | O_CREAT | O_TRUNC, os_path, detail), {}, {}};
+    return Output::AsItComes(
+        OpenWithoutWaiting(os_path, O_WRONLY | O_CREAT | O_TRUNC, os_path, detail));
   }
 
   const std::string& target = owned.final_path;
@@ -151,28 +176,40 @@ Output CreateForWriting(const Text& /*path*/, const std::string& os_path, std::s
   if (replaces && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
     ThrowFileError(kOpenAction, os_path, detail, EACCES);
   }
+  save_temporaries::RemoveStale(target);
   std::string temporary;
-  const int descriptor = CreateTemporary(target, temporary);
-  if (descriptor < 0) {
-    // A folder that takes no new file, around a file that the user may write: the file itself
-    // is written, as it comes.
-    if (replaces && (errno == EACCES || errno == EPERM)) {
-      return {OpenWithoutWaiting(target, O_WRONLY | O_TRUNC | O_NOFOLLOW, os_path, detail),
-              {},
-              FromOsPath(target)};
-    }
-    ThrowFileError(kOpenAction, os_path, detail, errno);
+  const int descriptor = save_temporaries::Create(target, temporary);
+  if (descriptor >= 0) {
+    if (replaces) KeepAccess(descriptor, old);
+    return Output::ThroughTemporary(descriptor, FromOsPath(temporary), FromOsPath(target));
   }
-  if (replaces) KeepAccess(descriptor, old);
-  return {descriptor, FromOsPath(temporary), FromOsPath(target)};
+  int error = errno;
+  if (!TakesNoNewFile(error)) ThrowFileError(kOpenAction, os_path, detail, error);
+  if (replaces) {
+    // A folder that takes no new file (the user's own link into a read-only folder, say),
+    // around a file that the user may write: the file itself, without emptying it first.
+    const int in_place = OpenInPlace(target);
+    if (in_place >= 0) return Output::InPlace(in_place, FromOsPath(target));
+    error = errno;
+  }
+  throw FolderRefusedError(
+      FileErrorMessage(kOpenAction, os_path, detail, std::generic_category().message(error)));
 }
 
-void WriteAll(const Output& file, const std::string& os_path, std::string_view bytes) {
+void WriteAll(Output& file, const std::string& os_path, std::string_view bytes) {
+  if (file.in_place) {
+    file.pending += bytes;
+    return;
+  }
   platform::WriteAll(static_cast<int>(file.handle), os_path, bytes);
 }
 
 void CommitOutput(const Output& file, const std::string& os_path) {
   const int descriptor = static_cast<int>(file.handle);
+  if (file.in_place) {
+    CommitInPlace(file, os_path);
+    return;
+  }
   if (file.temporary.empty()) {
     // Some file systems (NFS among them) report a failed write only here. Linux frees the
     // descriptor even when close fails, so the file number is free either way.

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/files/line_files_os.h"
 #include "platform/files/os_error.h"
+#include "platform/files/save_temporaries_win32.h"
 #include "platform/files/sharing_retry_win32.h"
 #include "platform/files/unique_handle_win32.h"
 #include "platform/files/wide_path.h"
@@ -29,16 +31,35 @@ HANDLE OpenShared(const std::wstring& path, DWORD access, DWORD share, DWORD dis
   return file;
 }
 
-// A hidden name beside the file, which no listing shows and no pattern of a setting file
-// matches, so that one left by a crash is never read in the file's place. The process and a
-// counter keep two saves, in one process or in two, apart.
-std::wstring TemporaryName(const std::wstring& target) {
-  static unsigned counter = 0;
-  const std::size_t cut = target.rfind(L'\\');
-  const std::wstring folder = cut == std::wstring::npos ? L"" : target.substr(0, cut + 1);
-  const std::wstring name = target.substr(folder.size()).substr(0, 200);
-  return folder + L"~" + name + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(++counter) + L".tmp";
+// Whether the error of a new file's creation says that the folder takes no new file of ours, as
+// opposed to a path that leads nowhere (a missing folder).
+bool TakesNoNewFile(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_EXISTS ||
+         error == ERROR_ALREADY_EXISTS || error == ERROR_WRITE_PROTECT ||
+         error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
+
+// Writes a save into the file itself: the whole new content in one write over the old, then the
+// rest of the old cut off, so that a program killed on the way leaves the old content or the new
+// lines at the start of the file, never an empty file.
+void CommitInPlace(const Output& file, const std::string& os_path) {
+  const UniqueHandle owner(ToHandle(file.handle));
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(owner.get(), start, nullptr, FILE_BEGIN)) {
+    ThrowWindowsError("Cannot write", os_path, "", GetLastError());
+  }
+  std::string_view bytes = file.pending;
+  while (!bytes.empty()) {
+    DWORD count = 0;
+    const DWORD chunk = bytes.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes.size());
+    if (!WriteFile(owner.get(), bytes.data(), chunk, &count, nullptr)) {
+      ThrowWindowsError("Cannot write", os_path, "", GetLastError());
+    }
+    bytes.remove_prefix(count);
+  }
+  if (!SetEndOfFile(owner.get()) || !FlushFileBuffers(owner.get())) {
+    ThrowWindowsError("Cannot write", os_path, "", GetLastError());
+  }
 }
 
 }  // namespace
@@ -82,27 +103,34 @@ Output CreateForWriting(const Text& path, const std::string& os_path, std::strin
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept) != 0) {
     ThrowWindowsError("Cannot open", os_path, detail, ERROR_ACCESS_DENIED);
   }
-  const std::wstring temporary = TemporaryName(target);
-  const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_HIDDEN, nullptr);
+  save_temporaries::RemoveStale(target);
+  std::wstring temporary;
+  const HANDLE file = save_temporaries::Create(target, temporary);
   if (file != INVALID_HANDLE_VALUE) {
-    return {reinterpret_cast<std::intptr_t>(file), Text(temporary.begin(), temporary.end()), path};
+    return Output::ThroughTemporary(reinterpret_cast<std::intptr_t>(file),
+                                    Text(temporary.begin(), temporary.end()), path);
   }
-  const DWORD error = GetLastError();
-  if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES) {
-    ThrowWindowsError("Cannot open", os_path, detail, error);
+  DWORD error = GetLastError();
+  if (!TakesNoNewFile(error)) ThrowWindowsError("Cannot open", os_path, detail, error);
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // A folder that takes no new file, around a file that the user may write: the file itself,
+    // without emptying it first.
+    const HANDLE in_place =
+        OpenShared(target, GENERIC_WRITE, kShareMode, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (in_place != INVALID_HANDLE_VALUE) {
+      return Output::InPlace(reinterpret_cast<std::intptr_t>(in_place), path);
+    }
+    error = GetLastError();
   }
-  // A folder that takes no new file, around a file that the user may write: the file itself is
-  // written, as it comes.
-  const HANDLE in_place =
-      OpenShared(target, GENERIC_WRITE, kShareMode, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-  if (in_place == INVALID_HANDLE_VALUE) {
-    ThrowWindowsError("Cannot open", os_path, detail, GetLastError());
-  }
-  return {reinterpret_cast<std::intptr_t>(in_place), {}, path};
+  throw FolderRefusedError(
+      FileErrorMessage("Cannot open", os_path, detail, WindowsErrorMessage(error)));
 }
 
-void WriteAll(const Output& file, const std::string& os_path, std::string_view bytes) {
+void WriteAll(Output& file, const std::string& os_path, std::string_view bytes) {
+  if (file.in_place) {
+    file.pending += bytes;
+    return;
+  }
   while (!bytes.empty()) {
     DWORD count = 0;
     const DWORD chunk = bytes.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes.size());
@@ -114,6 +142,10 @@ void WriteAll(const Output& file, const std::string& os_path, std::string_view b
 }
 
 void CommitOutput(const Output& file, const std::string& os_path) {
+  if (file.in_place) {
+    CommitInPlace(file, os_path);
+    return;
+  }
   if (file.temporary.empty()) {
     if (!CloseHandle(ToHandle(file.handle))) {
       ThrowWindowsError("Cannot close", os_path, "", GetLastError());

@@ -59,8 +59,10 @@ std::vector<Text> ListMatchingFiles(const Text& pattern) {
     // The entry's type is taken through any symbolic link: a link to a file lists as a file.
     struct stat status {};
     if (fstatat(dirfd(handle.get()), entry->d_name, &status, 0) != 0) {
-      // A dangling or looping link, or a file removed since the folder was read.
-      if (errno == ENOENT || errno == ELOOP) continue;
+      // A dangling or looping link, a link to where the user may not look (another user may
+      // plant one in a shared folder), or a file removed since the folder was read: nothing
+      // that could be read as a file.
+      if (errno == ENOENT || errno == ELOOP || errno == EACCES || errno == ENOTDIR) continue;
       ThrowFileError(kListAction, os_pattern, "", errno);
     }
     if (S_ISREG(status.st_mode)) names.push_back(std::move(name));

@@ -11,8 +11,8 @@ void ThrowFileError(std::string_view action, const std::string& os_path, std::st
   ThrowFileError(action, os_path, detail, std::generic_category().message(error_number));
 }
 
-void ThrowFileError(std::string_view action, const std::string& os_path, std::string_view detail,
-                    std::string_view reason) {
+std::string FileErrorMessage(std::string_view action, const std::string& os_path,
+                             std::string_view detail, std::string_view reason) {
   std::string message(action);
   message += " \"";
   message += os_path;
@@ -20,7 +20,12 @@ void ThrowFileError(std::string_view action, const std::string& os_path, std::st
   message += detail;
   message += ": ";
   message += reason;
-  throw RuntimeError(message);
+  return message;
+}
+
+void ThrowFileError(std::string_view action, const std::string& os_path, std::string_view detail,
+                    std::string_view reason) {
+  throw RuntimeError(FileErrorMessage(action, os_path, detail, reason));
 }
 
 }  // namespace platform

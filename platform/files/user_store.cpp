@@ -3,6 +3,7 @@
 #include "platform/files/user_store.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/app/app.h"
 #include "platform/files/files.h"
@@ -39,6 +40,27 @@ SplitPath Split(const Text& path) {
   return {path.substr(0, cut + 1), path.substr(cut + 1)};
 }
 
+bool InProgramFolder(const SplitPath& split) {
+  return !split.folder.empty() && !split.name.empty() &&
+         ComparableFolder(split.folder) == ComparableFolder(ProgramFolder());
+}
+
+// The mirror folder joined with a name, in the mirror's own kind of separator.
+Text Join(const Text& folder, const Text& name) {
+  const char16_t separator = folder.find(u'\\') != Text::npos ? u'\\' : u'/';
+  if (!folder.empty() && IsSeparator(folder.back())) return folder + name;
+  return folder + separator + name;
+}
+
+// The note in the user's store that the program's folder took no file of the user's although
+// the user may write it (no temporary file could be made there: a full table of files, a guard
+// that the access rules do not show). From then on the user's copy serves in place of the
+// folder's file, as for a folder the user cannot write, so that the place saved there is found
+// again. Hidden, and matching no setting file's pattern.
+Text RefusalNote(const Text& mirror, const Text& name) {
+  return Join(mirror, u"." + name + u".folder-refused");
+}
+
 // The mirror that stands in for the folder of `path`, or nothing where the path keeps to its
 // own folder: it is not directly inside the program's folder, or the user may write there and
 // the file there, if any, is the user's to change. Another user's file in a shared folder is
@@ -52,18 +74,14 @@ struct Redirect {
 
 Redirect RedirectFor(const Text& path) {
   const SplitPath split = Split(path);
-  if (split.folder.empty() || split.name.empty()) return {};
+  if (!InProgramFolder(split)) return {};
   const Text program_folder = ProgramFolder();
-  if (ComparableFolder(split.folder) != ComparableFolder(program_folder)) return {};
-  if (user_store::CanWriteFolder(program_folder) && !user_store::IsOthersFile(path)) return {};
-  return {true, user_store::MirrorFolder(program_folder), split.name};
-}
-
-// The mirror folder joined with a name, in the mirror's own kind of separator.
-Text Join(const Text& folder, const Text& name) {
-  const char16_t separator = folder.find(u'\\') != Text::npos ? u'\\' : u'/';
-  if (!folder.empty() && IsSeparator(folder.back())) return folder + name;
-  return folder + separator + name;
+  std::optional<Text> mirror = user_store::MirrorFolder(program_folder);
+  if (user_store::CanWriteFolder(program_folder) && !user_store::IsOthersFile(path) &&
+      !(mirror && user_store::IsFile(RefusalNote(*mirror, split.name)))) {
+    return {};
+  }
+  return {true, std::move(mirror), split.name};
 }
 
 }  // namespace
@@ -96,9 +114,28 @@ std::optional<Text> PathToChange(const Text& path) {
   return std::nullopt;
 }
 
+std::optional<Text> PathToWriteWhenRefused(const Text& path) {
+  const SplitPath split = Split(path);
+  if (!InProgramFolder(split) || RedirectFor(path).active) return std::nullopt;
+  const std::optional<Text> mirror = user_store::MirrorFolder(ProgramFolder());
+  if (!mirror) return std::nullopt;
+  user_store::CreateFolders(*mirror);
+  user_store::WriteNote(RefusalNote(*mirror, split.name));
+  return Join(*mirror, split.name);
+}
+
 std::vector<Text> ListWithUserCopies(
     const Text& pattern, const std::function<std::vector<Text>(const Text&)>& list_folder) {
   std::vector<Text> names = list_folder(pattern);
+  const SplitPath split = Split(pattern);
+  if (!InProgramFolder(split)) return names;
+  // Another user's file that cannot serve at all (a private one, one past the size limit) is
+  // taken as absent, as if it were not there: read, it would stop every start with an error
+  // that the user can do nothing about. The user's copy, or the sign's own start, serves.
+  std::erase_if(names, [&](const Text& name) {
+    const Text file = split.folder + name;
+    return user_store::IsOthersFile(file) && !user_store::IsUsableFile(file);
+  });
   const Redirect redirect = RedirectFor(pattern);
   if (!redirect.active || !redirect.mirror) return names;
   std::vector<Text> user_names;

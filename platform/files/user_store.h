@@ -10,7 +10,12 @@
 //             where Windows' own file virtualization puts such files
 // The folder's own file stays the default: where the user has no copy, reading and listing see
 // the file that the folder holds, so an administrator can ship a start position. A writable
-// folder keeps everything in the folder itself, exactly as a portable copy does.
+// folder keeps everything in the folder itself, exactly as a portable copy does, except:
+// - another user's file there (or one that another user's link leads to) is never changed: the
+//   user's own place goes to the user's copy, and one that cannot serve at all (a private file,
+//   one past the size limit) is taken as absent;
+// - where the folder took no new file of the user's at a save although the user may write it,
+//   the place went to the user's copy, and a note beside the copy keeps that copy serving.
 //
 // The rules live here, independent of the system; user_store_hooks.h is the little that each
 // system answers for them.
@@ -39,11 +44,19 @@ Text PathToWrite(const Text& path);
 // copy of the user's, which is writable anyway.
 std::optional<Text> PathToChange(const Text& path);
 
+// Where a save of `path`, a file directly inside the program's folder that is not redirected
+// already, goes when the folder takes no new file of ours after all: the user's copy, with the
+// note that keeps it serving from now on (its folders made first). Nothing where the path is not
+// such a file or the user has no home for the copy. Raises naming the store when it cannot be
+// made.
+std::optional<Text> PathToWriteWhenRefused(const Text& path);
+
 // The names that a listing of `pattern` gives: `list_folder(pattern)`, the folder's own names
 // in the order the system gives them; where the pattern's folder is redirected, followed by the
 // names of the user's copies that the folder does not hold (`list_folder` on the mirror), so each
 // name comes once, and reading it reads the user's copy (PathToRead). A mirror that cannot be
 // listed counts as empty: the folder's own files still serve, and a save names the problem.
+// Another user's file in the program's folder that cannot serve as a file is not listed.
 std::vector<Text> ListWithUserCopies(
     const Text& pattern, const std::function<std::vector<Text>(const Text&)>& list_folder);
 

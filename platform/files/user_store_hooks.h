@@ -14,11 +14,20 @@ namespace platform::user_store {
 // of the real operation on it is the one that the user sees.
 bool CanWriteFolder(const Text& folder);
 
-// Whether `path` is a file that the user may read but must not change in place: another user's,
-// or one that another user's link leads to (POSIX), or one that the user has no right to change
-// (Windows: the administrator's file in a folder where users may only add files of their own).
-// Nothing there, or a path that cannot be examined, is not.
+// Whether `path` is a file that the user must not change in place: another user's, or one that
+// another user's link leads to, or anything of another user's that is not a file (a folder, a
+// named pipe), or a file of the user's with other names (POSIX); or one that the user has no
+// right to change (Windows: the administrator's file in a folder where users may only add files
+// of their own). Nothing there, or a path that cannot be examined, is not.
 bool IsOthersFile(const Text& path);
+
+// Whether `path` can serve as a line file at all: a regular file (through links) that the user
+// may read and that is no larger than the largest line file.
+bool IsUsableFile(const Text& path);
+
+// Makes the empty note file `path` (hidden on Windows), or leaves it as it is; never through a
+// link on POSIX. Raises a RuntimeError that names it when it cannot.
+void WriteNote(const Text& path);
 
 // The folder that mirrors `folder` for this user, or nothing when the user has no home to keep
 // it in. The mirror need not exist yet.

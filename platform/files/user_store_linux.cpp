@@ -1,15 +1,18 @@
 // The per-user store on Linux: the mirror of a folder lives under the user's state folder,
 // $XDG_STATE_HOME/orvanta/ followed by the folder's absolute path.
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "platform/files/file_owner.h"
+#include "platform/files/line_files_os.h"
 #include "platform/files/os_error.h"
 #include "platform/files/os_path.h"
 #include "platform/files/user_store_hooks.h"
@@ -85,6 +88,21 @@ bool IsFile(const Text& path) {
 }
 
 bool IsOthersFile(const Text& path) { return FindOwner(ToOsPath(path)).owner == FileOwner::kOther; }
+
+bool IsUsableFile(const Text& path) {
+  const std::string os_path = ToOsPath(path);
+  struct stat status {};
+  return stat(os_path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         static_cast<std::uint64_t>(status.st_size) <= line_files::kLargestFile &&
+         faccessat(AT_FDCWD, os_path.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
+void WriteNote(const Text& path) {
+  const std::string os_path = ToOsPath(path);
+  const int note = open(os_path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (note < 0) ThrowFileError("Cannot create", os_path, "", errno);
+  close(note);
+}
 
 bool SameName(const Text& a, const Text& b) { return a == b; }
 

@@ -9,12 +9,14 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/app/app.h"
+#include "platform/files/line_files_os.h"
 #include "platform/files/unique_handle_win32.h"
 #include "platform/files/user_store_hooks.h"
 #include "platform/files/wide_path.h"
@@ -177,6 +179,27 @@ bool IsOthersFile(const Text& path) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return file.get() == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+bool IsUsableFile(const Text& path) {
+  const UniqueHandle file(CreateFileW(ToWidePath(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Held for a moment by a backup or antivirus tool: the read waits for it (sharing_retry_win32.h).
+  if (file.get() == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  LARGE_INTEGER size{};
+  return GetFileType(file.get()) == FILE_TYPE_DISK && GetFileSizeEx(file.get(), &size) &&
+         static_cast<std::uint64_t>(size.QuadPart) <= line_files::kLargestFile;
+}
+
+void WriteNote(const Text& path) {
+  const std::wstring wide = ToWidePath(path);
+  const UniqueHandle note(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+  if (note.get() == INVALID_HANDLE_VALUE) {
+    throw RuntimeError("Cannot create \"" + ToUtf8(FromWide(wide)) +
+                       "\": " + WindowsErrorMessage(GetLastError()));
+  }
 }
 
 std::optional<Text> MirrorFolder(const Text& folder) {

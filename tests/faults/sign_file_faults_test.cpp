@@ -19,6 +19,7 @@
 
 #include "tests/faults/garbled_lines.h"
 #include "tests/faults/listing_hook.h"
+#include "tests/faults/save_kill_hook.h"
 #include "tests/faults/sign_run.h"
 #include "tests/faults/small_disk.h"
 
@@ -369,6 +370,100 @@ TEST_F(SignFileFaultTest, ASaveOnAFullDiskShowsTheReasonAndKeepsTheOldFileWhole)
     }
     fs::remove(disk_folder);
   }
+}
+
+// The user keeps setting.dat in a read-only folder of their own, behind their own link from the
+// program's folder: no temporary file can be made beside it, so the save writes the file itself.
+// It used to empty the file first, and a save killed then left an empty file and lost the place.
+// Killed before its one write, the save leaves the old file; killed after it, before the old
+// rest is cut off, it leaves the new lines at the start, which is where the next start finds
+// them. The old place is out of range, so the sign starts at its created place and the save
+// writes that.
+TEST_F(SignFileFaultTest, ASaveKilledInTheFileItselfLeavesTheOldPlaceOrTheNew) {
+  const std::string old = "99999999999\r\n300\r\n";
+  const std::string saved = "6495\r\n3975\r\n";
+  struct KillCase {
+    const char* label;
+    SaveStep step;
+    std::string bytes_start;  // what the file starts with afterwards
+  };
+  const KillCase cases[] = {
+      {"not killed", SaveStep::kNone, saved},
+      {"killed before the write", SaveStep::kWrite, old},
+      {"killed after the write, before the cut", SaveStep::kCut, saved},
+  };
+  const fs::path program = folder_ / "program";
+  const fs::path dotfiles = folder_ / "dotfiles";
+  for (const KillCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::create_directory(program);
+    fs::create_directory(dotfiles);
+    Write(dotfiles / "setting.dat", old);
+    fs::create_symlink("../dotfiles/setting.dat", program / "setting.dat");
+    for (const fs::path& path : {program, dotfiles, dotfiles / "setting.dat"}) GiveToUser(path);
+    if (RunningAsRoot()) {
+      ASSERT_EQ(lchown((program / "setting.dat").c_str(), kNobody, kNobody), 0);
+    }
+    fs::permissions(dotfiles, fs::perms(0555));
+
+    KillSaveAt(c.step);
+    const SignOutcome outcome = RunSign({program, true, true, "C"});
+    KillSaveAt(SaveStep::kNone);
+    if (c.step == SaveStep::kNone) {
+      ASSERT_EQ(outcome.failure, "");
+      EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front().prompt;
+      EXPECT_EQ(outcome.status, std::optional<int>(0));
+    } else {
+      EXPECT_EQ(outcome.failure.rfind("the sign crashed", 0), 0u) << outcome.failure;
+    }
+    const std::optional<std::string> bytes = Read(dotfiles / "setting.dat");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(0, c.bytes_start.size()), c.bytes_start);
+    if (c.step == SaveStep::kNone) {
+      EXPECT_EQ(*bytes, saved);
+    }
+    EXPECT_TRUE(fs::is_symlink(program / "setting.dat"));
+
+    const SignOutcome next = RunSign({program, false, true, "C"});
+    ASSERT_EQ(next.failure, "");
+    EXPECT_TRUE(next.boxes.empty()) << next.boxes.front().prompt;
+    EXPECT_EQ(next.left, kCreatedLeft);
+    EXPECT_EQ(next.top, kCreatedTop);
+    fs::permissions(dotfiles, fs::perms(0755));
+    fs::remove_all(program);
+    fs::remove_all(dotfiles);
+  }
+}
+
+// A program folder that the user may write by its access rules, but that takes no new file: here
+// a disk whose table of files is full. The save cannot make its temporary file there, and there is
+// no file of the user's to write in place; the place goes to the user's store instead of ending
+// in an error, and the next start finds it there.
+TEST_F(SignFileFaultTest, ASaveIntoAFolderThatTakesNoNewFileGoesToTheUsersStore) {
+  const fs::path disk_folder = folder_ / "disk";
+  fs::create_directory(disk_folder);
+  {
+    SmallDisk disk(disk_folder, 1 << 20, 16);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+    disk.UseUpFiles();
+    const fs::path copy =
+        fs::path((folder_ / "state" / "orvanta").string() + disk_folder.string()) / "setting.dat";
+
+    const SignOutcome saved = RunSign({disk_folder, true, false, "C"});
+    ASSERT_EQ(saved.failure, "");
+    EXPECT_TRUE(saved.boxes.empty()) << saved.boxes.front().prompt;
+    EXPECT_EQ(saved.status, std::optional<int>(0));
+    EXPECT_EQ(Read(copy), "6495\r\n3975\r\n");
+    EXPECT_FALSE(fs::exists(disk_folder / "setting.dat"));
+
+    Write(copy, "1200\r\n300\r\n");
+    const SignOutcome next = RunSign({disk_folder, false, false, "C"});
+    ASSERT_EQ(next.failure, "");
+    EXPECT_TRUE(next.boxes.empty()) << next.boxes.front().prompt;
+    EXPECT_EQ(next.left, 1200);
+    EXPECT_EQ(next.top, 300);
+  }
+  fs::remove(disk_folder);
 }
 
 }  // namespace

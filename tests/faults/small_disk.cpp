@@ -11,8 +11,10 @@
 
 namespace faults {
 
-SmallDisk::SmallDisk(std::filesystem::path folder, std::size_t bytes) : folder_(std::move(folder)) {
-  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+SmallDisk::SmallDisk(std::filesystem::path folder, std::size_t bytes, std::size_t files)
+    : folder_(std::move(folder)) {
+  std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  if (files != 0) options += ",nr_inodes=" + std::to_string(files);
   if (mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
     why_not_ = "cannot mount a tmpfs on " + folder_.string() + ": " + std::strerror(errno) +
                " (needs root)";
@@ -43,6 +45,19 @@ void SmallDisk::FillUp() const {
     }
   }
   close(descriptor);
+}
+
+void SmallDisk::UseUpFiles() const {
+  for (int count = 0;; ++count) {
+    const std::string name = (folder_ / ("empty-" + std::to_string(count))).string();
+    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor >= 0) {
+      close(descriptor);
+      continue;
+    }
+    if (errno == ENOSPC) return;
+    throw std::runtime_error("making " + name + ": " + std::strerror(errno));
+  }
 }
 
 }  // namespace faults

@@ -11,7 +11,8 @@ namespace faults {
 
 class SmallDisk {
  public:
-  SmallDisk(std::filesystem::path folder, std::size_t bytes);
+  // `files`, where not 0, limits how many files and folders the disk holds, its root included.
+  SmallDisk(std::filesystem::path folder, std::size_t bytes, std::size_t files = 0);
   // Detaches the disk even while a program still runs from it; its files go with it.
   ~SmallDisk();
   SmallDisk(const SmallDisk&) = delete;
@@ -22,6 +23,9 @@ class SmallDisk {
 
   // Writes a filler file until not one more byte fits.
   void FillUp() const;
+  // Makes empty files until not one more fits: the disk then takes no new file, with room to
+  // spare for the bytes of those it holds.
+  void UseUpFiles() const;
 
  private:
   std::filesystem::path folder_;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -23,7 +25,10 @@ TEST(ClearAttributes, GivesTheOwnerWritePermissionAndNothingElse) {
     folder.SetMode("file.dat", c.before);
     platform::ClearAttributes(folder.Text("file.dat"));
     EXPECT_EQ(folder.Mode("file.dat"), c.after) << std::oct << c.before;
-    EXPECT_EQ(folder.Read("file.dat"), "x");
+    // Only root reads a file whose owner may not (an ordinary user runs the tests too).
+    if ((c.after & S_IRUSR) != 0 || geteuid() == 0) {
+      EXPECT_EQ(folder.Read("file.dat"), "x");
+    }
   }
 }
 

@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/app/app.h"
 #include "platform/files/files.h"
+#include "platform/files/sharing_retry_win32.h"
 #include "platform/files/user_store_hooks.h"
 #include "platform/files/wide_path.h"
 #include "tests/unit/files/temp_folder.h"
@@ -209,24 +213,47 @@ TEST(Win32LongPaths, FoldersAndFilesPastTheOldLimitAreMadeReadAndListed) {
   platform::Close(1);
 }
 
-// A backup or antivirus tool holds the file for a moment without sharing it.
+// A backup or antivirus tool holds the file for a moment without sharing it: the read tries
+// again, and succeeds once the file is free. The tool lets go at the third try, whatever time
+// the tries take, and one that holds it for good ends in the system's words after every try.
 TEST(Win32SharingViolation, AFileHeldForAMomentIsReadOnceItIsFree) {
   orvanta_test::TempFolder folder;
   folder.Write("setting.dat", "1200\r\n");
   const std::wstring path = platform::ToWidePath(folder.Text("setting.dat"));
-  HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  std::thread release([held] {
-    Sleep(300);
-    CloseHandle(held);
-  });
-  EXPECT_EQ(
-      ErrorOf([&] { platform::Open(folder.Text("setting.dat"), platform::FileMode::kInput, 1); }),
-      "");
-  release.join();
-  EXPECT_EQ(platform::LineInput(1), u"1200");
-  platform::Close(1);
+  struct Case {
+    const char* label;
+    int let_go_at;  // the pause after which the tool lets go; 0: never
+    int pauses;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"held for a moment", 3, 3, ""},
+      {"held for good", 0, platform::kSharingAttempts - 1,
+       "Cannot open \"" + folder.path().string() +
+           "\\setting.dat\" for reading: " + orvanta_test::SystemMessage(ERROR_SHARING_VIOLATION)},
+  };
+  for (const Case& c : cases) {
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << c.label;
+    int pauses = 0;
+    const std::function<void()> usual_pause = platform::PauseBeforeSharingRetry();
+    platform::PauseBeforeSharingRetry() = [&] {
+      if (++pauses == c.let_go_at) CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+    };
+    EXPECT_EQ(
+        ErrorOf([&] { platform::Open(folder.Text("setting.dat"), platform::FileMode::kInput, 1); }),
+        c.error)
+        << c.label;
+    platform::PauseBeforeSharingRetry() = usual_pause;
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_EQ(pauses, c.pauses) << c.label;
+    if (c.error.empty()) {
+      EXPECT_EQ(platform::LineInput(1), u"1200");
+      platform::Close(1);
+    }
+    EXPECT_EQ(platform::FreeFile(), 1) << c.label;
+  }
 }
 
 // A device (wine shows the host's /dev on drive Z:) neither ends nor is a setting file.
@@ -255,6 +282,111 @@ TEST(Win32UserStore, AFolderWhoseRulesForbidNewFilesIsUnwritableWithoutATrial) {
   EXPECT_FALSE(platform::user_store::CanWriteFolder(folder.Text()));
   orvanta_test::TempFolder open_folder;
   EXPECT_TRUE(platform::user_store::CanWriteFolder(open_folder.Text()));
+}
+
+// A save's temporary file was named by the process and a counter, and a save tried that one name:
+// another user who took it beforehand, in a folder where users may add files, stopped every save.
+// Names taken beforehand now stop nothing, and are left as they are.
+TEST(Win32Saves, TemporaryNamesTakenBeforehandDoNotStopASave) {
+  orvanta_test::TempFolder folder;
+  const std::string process = std::to_string(GetCurrentProcessId());
+  for (int counter = 1; counter <= 200; ++counter) {
+    folder.Write("~setting.dat." + process + "-" + std::to_string(counter) + ".tmp", "taken");
+  }
+  platform::Open(folder.Text("setting.dat"), platform::FileMode::kOutput, 1);
+  platform::PrintLine(1, u"12");
+  platform::Close(1);
+  EXPECT_EQ(folder.Read("setting.dat"), "12\r\n");
+  EXPECT_EQ(folder.Read("~setting.dat." + process + "-1.tmp"), "taken");
+}
+
+// A copy of this test program, started suspended: a process that still runs, or, once ended, the
+// number of one that has ended.
+class SuspendedProcess {
+ public:
+  SuspendedProcess() {
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_list_tests";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &process_)) {
+      throw std::runtime_error("cannot start a copy of the test program");
+    }
+  }
+  SuspendedProcess(const SuspendedProcess&) = delete;
+  SuspendedProcess& operator=(const SuspendedProcess&) = delete;
+  ~SuspendedProcess() { End(); }
+
+  DWORD Id() const { return process_.dwProcessId; }
+  void End() {
+    if (process_.hProcess == nullptr) return;
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, INFINITE);
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    process_.hProcess = nullptr;
+  }
+
+ private:
+  PROCESS_INFORMATION process_{};
+};
+
+// A save that was killed before it put its file in place leaves its hidden temporary file, which
+// nothing reads; one per kill, they would pile up. The next save of the file removes those that
+// are the user's own and whose program has ended, and nothing else.
+TEST(Win32Saves, TemporaryFilesOfKilledSavesGoAtTheNextSave) {
+  orvanta_test::TempFolder folder;
+  SuspendedProcess ended_process;
+  ended_process.End();
+  const SuspendedProcess running_process;
+  const std::string ended = std::to_string(ended_process.Id());
+  const std::string running = std::to_string(running_process.Id());
+  struct Case {
+    const char* label;
+    std::string name;
+    bool second_name;
+    bool touched_just_now;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"its program ended", "~setting.dat." + ended + "-0123456789abcdef.tmp", false, false, true},
+      {"named as saves named them before", "~setting.dat." + ended + "-7.tmp", false, false, true},
+      {"its program still runs", "~setting.dat." + running + "-0123456789abcdef.tmp", false, false,
+       false},
+      {"touched within the last minute", "~setting.dat." + ended + "-fedcba9876543210.tmp", false,
+       true, false},
+      {"another file's", "~other.dat." + ended + "-0123456789abcdef.tmp", false, false, false},
+      {"a file with a second name", "~setting.dat." + ended + "-2222222222222222.tmp", true, false,
+       false},
+      {"not a temporary name", "~setting.dat." + ended + "-backup.tmp", false, false, false},
+  };
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const std::uint64_t now_ticks = (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+  constexpr std::uint64_t kHour = 3600ull * 10'000'000ull;
+  for (const Case& c : cases) {
+    folder.Write(c.name, "x");
+    const std::wstring path = platform::ToWidePath(folder.Text(c.name));
+    if (c.second_name) {
+      ASSERT_TRUE(CreateHardLinkW((path + L".second").c_str(), path.c_str(), nullptr)) << c.label;
+    }
+    // An hour ago, or an hour ahead (just now, whatever the test's own speed).
+    const std::uint64_t ticks = c.touched_just_now ? now_ticks + kHour : now_ticks - kHour;
+    const FILETIME when{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << c.label;
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &when)) << c.label;
+    CloseHandle(file);
+    SetAttributes(folder / c.name, FILE_ATTRIBUTE_HIDDEN);
+  }
+  platform::Open(folder.Text("setting.dat"), platform::FileMode::kOutput, 1);
+  platform::PrintLine(1, u"12");
+  platform::Close(1);
+  EXPECT_EQ(folder.Read("setting.dat"), "12\r\n");
+  for (const Case& c : cases) EXPECT_EQ(folder.Exists(c.name), !c.removed) << c.label;
 }
 
 }  // namespace

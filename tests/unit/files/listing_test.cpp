@@ -39,6 +39,7 @@ class ListingTest : public ::testing::Test {
     std::filesystem::create_symlink("a.dat", folder_ / "link.dat");
     std::filesystem::create_symlink("gone", folder_ / "dangling.dat");
     std::filesystem::create_symlink("sub.dat", folder_ / "folderlink.dat");
+    std::filesystem::create_symlink("a.dat/x", folder_ / "throughfile.dat");
   }
 
   orvanta_test::TempFolder folder_;
@@ -64,6 +65,7 @@ TEST_F(ListingTest, ListsVisibleRegularFilesThatMatch) {
       {"sub.dat", {}},
       {"folderlink.dat", {}},
       {"dangling.dat", {}},
+      {"throughfile.dat", {}},  // a link through a file leads nowhere
       {"missing.dat", {}},
       {"", {}},  // "folder\" names no file
   };

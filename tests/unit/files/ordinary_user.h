@@ -34,6 +34,9 @@ class OrdinaryUser {
   // Whether the tests run as root, so that files made by the test belong to someone else.
   bool IsOtherThanTest() const { return switch_; }
 
+  // The user's own group, the one a folder shared with the user's group belongs to.
+  gid_t Group() const { return gid_; }
+
   // Gives `path`, and everything in it, to the user.
   void Own(const std::filesystem::path& path) const {
     if (!switch_) return;

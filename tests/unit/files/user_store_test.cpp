@@ -3,7 +3,9 @@
 // of the user's and one in the folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -297,17 +299,21 @@ TEST_F(UserStoreTest, ErrorsNameTheFileReallyUsed) {
 }
 
 // A portable copy in a folder that others may write too: another user may plant setting.dat as a
-// link to one of the user's own files, or as a file of their own. The start-up may read it; the
-// user's files are never unprotected or overwritten, and the place goes to the user's copy.
+// link to one of the user's own files, as a file of their own, or, where the system lets anyone
+// link to any file they can see (fs.protected_hardlinks=0), as a hard link to one of the user's
+// files. The start-up may read it; the user's files are never unprotected or overwritten, and
+// the place goes to the user's copy.
 TEST_F(UserStoreTest, AnotherUsersFileOrLinkInASharedFolderIsReadButNeverChanged) {
   if (!user_->IsOtherThanTest()) GTEST_SKIP() << "needs root, to be the other user";
   constexpr const char* kThesis = "100\r\n200\r\n";
+  enum class Planted { kLink, kFile, kHardLink };
   struct Case {
     const char* label;
-    bool link;  // else a file of the other user's
+    Planted planted;
   };
-  const Case cases[] = {{"another user's link to the user's file", true},
-                        {"another user's file", false}};
+  const Case cases[] = {{"another user's link to the user's file", Planted::kLink},
+                        {"another user's file", Planted::kFile},
+                        {"another user's hard link to the user's file", Planted::kHardLink}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     InstalledCopy copy(*user_);
@@ -315,19 +321,111 @@ TEST_F(UserStoreTest, AnotherUsersFileOrLinkInASharedFolderIsReadButNeverChanged
     WriteFile(thesis, kThesis, 0444);
     copy.Seal(true);
     fs::permissions(copy.program(), fs::perms(0777));
-    // Planted by the test, that is by root: another user to the one the sign runs as.
-    if (c.link) {
-      fs::create_symlink(thesis, copy.program() / "setting.dat");
-    } else {
-      WriteFile(copy.program() / "setting.dat", kThesis, 0666);
+    // Planted by the test, that is by root: another user to the one the sign runs as. Root may
+    // link to any file whatever the system's setting, as anyone may where it is off.
+    switch (c.planted) {
+      case Planted::kLink:
+        fs::create_symlink(thesis, copy.program() / "setting.dat");
+        break;
+      case Planted::kFile:
+        WriteFile(copy.program() / "setting.dat", kThesis, 0666);
+        break;
+      case Planted::kHardLink:
+        fs::create_hard_link(thesis, copy.program() / "setting.dat");
+        break;
     }
 
     EXPECT_EQ(copy.RunAsUser([&] { return StartAndSave(copy); }), "OK 100,200");
     EXPECT_EQ(FileBytes(thesis), kThesis);
     EXPECT_EQ(ModeOf(thesis), 0444u);
     EXPECT_EQ(FileBytes(copy.program() / "setting.dat"), kThesis);
-    EXPECT_EQ(fs::is_symlink(copy.program() / "setting.dat"), c.link);
+    EXPECT_EQ(fs::is_symlink(copy.program() / "setting.dat"), c.planted == Planted::kLink);
     EXPECT_EQ(FileBytes(copy.Mirror() / "setting.dat"), kSaved);
+  }
+}
+
+// Another user makes setting.dat in a shared folder something that cannot serve as the user's
+// file: a private file, one past the size limit, a link to where the user may not look, a named
+// pipe (with a program reading it, so that a save into it would seem to work), a folder. Such a
+// file is taken as absent: the sign starts at the user's own stored place, or at its created
+// place where there is none, and the save goes to the user's store. The other user's entry is
+// left as it was, and a named pipe is never opened. Folders shared with everyone (1777) and with
+// a group (3770) alike.
+TEST_F(UserStoreTest, AnotherUsersEntryThatCannotServeIsTakenAsAbsentAndThePlaceGoesToTheStore) {
+  if (!user_->IsOtherThanTest()) GTEST_SKIP() << "needs root, to be the other user";
+  constexpr const char* kOthers = "100\r\n200\r\n";
+  enum class Planted { kPrivateFile, kTooLarge, kLinkToPrivate, kNamedPipe, kFolder };
+  struct Kind {
+    const char* label;
+    Planted planted;
+  };
+  const Kind kinds[] = {{"a private file", Planted::kPrivateFile},
+                        {"a file of 2 MiB", Planted::kTooLarge},
+                        {"a link to where the user may not look", Planted::kLinkToPrivate},
+                        {"a named pipe that a program reads", Planted::kNamedPipe},
+                        {"a folder", Planted::kFolder}};
+  const std::string too_large = kOthers + std::string(2 << 20, '7');
+  for (const mode_t folder_mode : {01777, 03770}) {
+    for (const Kind& kind : kinds) {
+      for (const bool user_copy : {false, true}) {
+        SCOPED_TRACE(std::string(kind.label) + (user_copy ? ", a" : ", no") +
+                     " user's copy, folder mode " + std::to_string(folder_mode));
+        InstalledCopy copy(*user_);
+        if (user_copy) copy.PutUserCopy("setting.dat", "300\r\n400\r\n");
+        copy.Seal(true);
+        const fs::path planted = copy.program() / "setting.dat";
+        int reader = -1;
+        switch (kind.planted) {
+          case Planted::kPrivateFile:
+            WriteFile(planted, kOthers, 0600);
+            break;
+          case Planted::kTooLarge:
+            WriteFile(planted, too_large, 0644);
+            break;
+          case Planted::kLinkToPrivate: {
+            const fs::path hidden = copy.state().parent_path() / "private";
+            fs::create_directory(hidden);
+            fs::permissions(hidden, fs::perms(0700));
+            WriteFile(hidden / "setting.dat", kOthers, 0644);
+            fs::create_symlink(hidden / "setting.dat", planted);
+            break;
+          }
+          case Planted::kNamedPipe:
+            ASSERT_EQ(mkfifo(planted.c_str(), 0666), 0);
+            reader = open(planted.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+            break;
+          case Planted::kFolder:
+            fs::create_directory(planted);
+            break;
+        }
+        ASSERT_EQ(chown(copy.program().c_str(), 0, user_->Group()), 0);
+        fs::permissions(copy.program(), static_cast<fs::perms>(folder_mode));
+
+        EXPECT_EQ(copy.RunAsUser([&] { return StartAndSave(copy); }),
+                  user_copy ? "OK 300,400" : "ERROR");
+        EXPECT_EQ(FileBytes(copy.Mirror() / "setting.dat"), kSaved);
+        switch (kind.planted) {
+          case Planted::kPrivateFile:
+          case Planted::kLinkToPrivate:
+            EXPECT_EQ(FileBytes(planted), kOthers);
+            break;
+          case Planted::kTooLarge:
+            EXPECT_EQ(FileBytes(planted), too_large);
+            break;
+          case Planted::kNamedPipe: {
+            char byte = 0;
+            EXPECT_LE(read(reader, &byte, 1), 0) << "the save went into the named pipe";
+            close(reader);
+            EXPECT_TRUE(fs::is_fifo(planted));
+            break;
+          }
+          case Planted::kFolder:
+            EXPECT_TRUE(fs::is_empty(planted));
+            break;
+        }
+      }
+    }
   }
 }
 

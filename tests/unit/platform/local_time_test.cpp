@@ -1,14 +1,23 @@
 // The local time follows a change of the time zone while the program runs, at the next tick.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/clock/clock.h"
+#include "tests/unit/child_run.h"
 
 namespace platform {
 namespace {
@@ -45,6 +54,8 @@ class ZoneChange : public ::testing::Test {
   static std::string Zone(const char* name) {
     return FileBytes(fs::path("/usr/share/zoneinfo") / name);
   }
+  // The hour that the clock shows now, as text, for answers from a child process.
+  static std::string Hour() { return std::to_string(CurrentTime().hour); }
 
   void Tick() { ++now_; }
 
@@ -138,6 +149,142 @@ TEST_F(ZoneChange, ANewTzValueCountsAtTheNextTickWithoutAnyoneCallingTzset) {
     setenv("TZ", step.tz, 1);
     Tick();
     EXPECT_EQ(CurrentTime().hour, step.hour) << step.tz;
+  }
+}
+
+// Lines of a text, for the lines that the clock wrote to stderr.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// The C library opens the zone's file and reads it to the end: a named pipe held the sign before
+// its window opened, for as long as nobody wrote into it, and a device need never end. Such a
+// zone is refused before the library sees it, the clock shows UTC, and stderr gets one line that
+// names the file. Each case runs in a child, so that a hang fails the case instead of the suite.
+TEST_F(ZoneChange, AZoneFileThatIsNoFileIsRefusedAndTheClockShowsUtc) {
+  ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  fs::create_directory(folder_ / "zones");
+  ASSERT_EQ(mkfifo((folder_ / "zones" / "Pipe").c_str(), 0600), 0);
+  fs::create_symlink(folder_ / "fifo", folder_ / "link");
+  fs::create_directory(folder_ / "folder");
+  struct Case {
+    std::string tz;
+    const char* tzdir;  // nullptr: unset
+    std::string file;   // the file the line names
+  };
+  const std::string fifo = (folder_ / "fifo").string();
+  const std::string zones = (folder_ / "zones").string();
+  const Case cases[] = {
+      {":" + fifo, nullptr, fifo},
+      {fifo, nullptr, fifo},
+      {":" + (folder_ / "link").string(), nullptr, (folder_ / "link").string()},
+      // A zone named without a folder is read from the zone folder that TZDIR names.
+      {"Pipe", zones.c_str(), zones + "/Pipe"},
+      {":" + (folder_ / "folder").string(), nullptr, (folder_ / "folder").string()},
+      {":/dev/null", nullptr, "/dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tz);
+    const orvanta_test::ChildOutcome outcome = orvanta_test::RunInChild([&] {
+      if (c.tzdir != nullptr) setenv("TZDIR", c.tzdir, 1);
+      setenv("TZ", c.tz.c_str(), 1);
+      std::string hours = Hour();
+      Tick();
+      return hours + " " + Hour();  // a second tick adds no second line
+    });
+    ASSERT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.answer, "9 9");
+    const std::vector<std::string> lines = Lines(outcome.error_output);
+    ASSERT_EQ(lines.size(), 1u) << outcome.error_output;
+    EXPECT_NE(lines[0].find("\"" + c.file + "\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("UTC"), std::string::npos) << lines[0];
+  }
+}
+
+// Makes the child's /etc a folder of the test's own, in a mount namespace of the child's own, so
+// that the system's zone can be changed without touching the machine's. Gives the reason when
+// the system does not allow it.
+std::string PrivateEtc(const fs::path& etc) {
+  if (unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+  if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount(etc.c_str(), "/etc", nullptr, MS_BIND, nullptr) != 0) {
+    return std::string("cannot mount: ") + std::strerror(errno);
+  }
+  return "";
+}
+
+// The system's zone becomes a named pipe while the sign runs, and a zone file again: UTC with one
+// line in between, then the new zone.
+TEST_F(ZoneChange, ASystemZoneThatBecomesANamedPipeIsRefusedUntilItIsAFileAgain) {
+  const fs::path etc = folder_ / "etc";
+  fs::create_directory(etc);
+  std::ofstream(etc / "localtime", std::ios::binary) << Zone("Asia/Tokyo");
+  ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0644), 0);
+  std::ofstream(folder_ / "berlin", std::ios::binary) << Zone("Europe/Berlin");
+  const orvanta_test::ChildOutcome outcome = orvanta_test::RunInChild([&] {
+    if (std::string why = PrivateEtc(etc); !why.empty()) return "skip: " + why;
+    unsetenv("TZ");
+    std::string hours = Hour();
+    fs::rename(folder_ / "fifo", etc / "localtime");
+    Tick();
+    hours += " " + Hour();
+    Tick();
+    hours += " " + Hour();
+    fs::rename(folder_ / "berlin", etc / "localtime");
+    Tick();
+    return hours + " " + Hour();
+  });
+  if (outcome.answer.starts_with("skip: ")) GTEST_SKIP() << outcome.answer;
+  ASSERT_EQ(outcome.failure, "");
+  EXPECT_EQ(outcome.answer, "18 9 9 10");
+  const std::vector<std::string> lines = Lines(outcome.error_output);
+  ASSERT_EQ(lines.size(), 1u) << outcome.error_output;
+  EXPECT_NE(lines[0].find("\"/etc/localtime\" is a named pipe"), std::string::npos) << lines[0];
+}
+
+// A container's /etc/localtime is often the host's file mounted in its place, and the host
+// rewrites that file through its own path, which no watch of /etc sees; a hard link in another
+// folder is the same inode reached by another path too. The rewrite counts at the next tick.
+TEST_F(ZoneChange, AZoneFileRewrittenThroughAnotherPathCountsAtTheNextTick) {
+  enum class Path { kHardLink, kBindMount };
+  const fs::path host = folder_ / "host" / "zone";
+  const fs::path zone = folder_ / "etc" / "localtime";
+  for (const Path path : {Path::kHardLink, Path::kBindMount}) {
+    SCOPED_TRACE(path == Path::kHardLink ? "a hard link" : "a bind mount");
+    fs::remove_all(folder_ / "host");
+    fs::remove_all(folder_ / "etc");
+    fs::create_directories(host.parent_path());
+    fs::create_directories(zone.parent_path());
+    std::ofstream(host, std::ios::binary) << Zone("Asia/Tokyo");
+    const orvanta_test::ChildOutcome outcome = orvanta_test::RunInChild([&]() -> std::string {
+      if (path == Path::kHardLink) {
+        fs::create_hard_link(host, zone);
+      } else {
+        std::ofstream(zone, std::ios::binary) << "";
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(host.c_str(), zone.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+          return std::string("skip: cannot mount: ") + std::strerror(errno);
+        }
+      }
+      setenv("TZ", (":" + zone.string()).c_str(), 1);
+      std::string hours = Hour();
+      std::ofstream(host, std::ios::binary | std::ios::trunc) << Zone("America/New_York");
+      Tick();
+      return hours + " " + Hour();
+    });
+    if (outcome.answer.starts_with("skip: ")) {
+      std::cout << outcome.answer << "\n";
+      continue;
+    }
+    ASSERT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.answer, "18 4");
   }
 }
 
