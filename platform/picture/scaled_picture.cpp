@@ -1,23 +1,27 @@
 #include "platform/picture/scaled_picture.h"
 
+#include <utility>
+
 #include "platform/picture/gif_decoder.h"
 #include "platform/picture/resample.h"
 
 namespace platform::picture {
 
 void ScaledPicture::Take(std::span<const std::uint8_t> gif) {
-  if (gif.data() == source_ && !gif.empty()) return;
-  source_ = gif.data();
-  decoded_ = gif.empty() ? RgbImage{} : DecodeGif(gif);
-  scaled_ = RgbImage{};
+  if (gif.data() == source_.data() && gif.size() == source_.size() && !gif.empty()) return;
+  pixels_ = gif.empty() ? RgbImage{} : DecodeGif(gif);
+  source_ = gif;
+  width_ = pixels_.width;
+  height_ = pixels_.height;
 }
 
 const RgbImage& ScaledPicture::At(int width, int height) {
-  if (decoded_.Empty()) return decoded_;
-  if (width == decoded_.width && height == decoded_.height) return decoded_;
-  if (scaled_.width != width || scaled_.height != height)
-    scaled_ = Resample(decoded_, width, height);
-  return scaled_;
+  if (source_.empty()) return pixels_;
+  if (pixels_.width == width && pixels_.height == height) return pixels_;
+  RgbImage decoded = DecodeGif(source_);
+  pixels_ = (width == decoded.width && height == decoded.height) ? std::move(decoded)
+                                                                 : Resample(decoded, width, height);
+  return pixels_;
 }
 
 }  // namespace platform::picture

@@ -126,6 +126,8 @@ void SignWindow::ShowWindow(const view::PixelRect& place, const view::WindowLook
   if (!buffers_) buffers_ = std::make_unique<WindowBuffers>();
   const view::PixelSize size = mirror_.Drawing().PictureSize(picture_.Width(), picture_.Height());
   buffers_->SetPicture(picture_.At(size.w, size.h));
+  // The server keeps the picture now; the sign's own copy would only take up its memory.
+  picture_.Release();
   TakeIcon(look.icon);
   copy_label(ToUtf8(look.caption).c_str());
   resize(place.x, place.y, place.w, place.h);

@@ -9,6 +9,7 @@
 #include "platform/app/app.h"
 #include "platform/picture/gif_decoder.h"
 #include "platform/picture/ico_decoder.h"
+#include "platform/picture/scaled_picture.h"
 
 namespace platform::picture {
 namespace {
@@ -188,6 +189,26 @@ TEST(IcoDecoderTest, DamagedBytesGiveNoIcon) {
       std::vector<std::uint8_t>(ico.begin(), ico.begin() + 100),
   };
   for (const auto& bytes : damaged) EXPECT_TRUE(DecodeIco(bytes).Empty()) << bytes.size();
+}
+
+// A view that handed the picture to its server lets its pixels go; a later size (a move to a
+// screen of another scale) must still get the whole picture, made again from the GIF.
+TEST(ScaledPictureTest, ReleasedPixelsAreMadeAgainAtTheNextSize) {
+  ScaledPicture picture;
+  picture.Take(assets::SignPicture());
+  const RgbImage own = DecodeGif(assets::SignPicture());
+  ASSERT_EQ(picture.Width(), own.width);
+
+  EXPECT_EQ(picture.At(own.width, own.height).pixels, own.pixels);
+  picture.Release();
+  EXPECT_EQ(picture.Width(), own.width) << "the picture's own size outlives its pixels";
+  const RgbImage& doubled = picture.At(own.width * 2, own.height * 2);
+  EXPECT_EQ(doubled.width, own.width * 2);
+  EXPECT_EQ(doubled.height, own.height * 2);
+  EXPECT_TRUE(IsGreen(PixelOf(doubled, 4, doubled.height - 2)))
+      << "the green band runs down the whole doubled picture";
+  picture.Release();
+  EXPECT_EQ(picture.At(own.width, own.height).pixels, own.pixels);
 }
 
 }  // namespace
