@@ -73,7 +73,7 @@ Gdiplus::GpBitmap* Resized(Gdiplus::GpBitmap* source, UINT source_width, UINT so
 
 }  // namespace
 
-Picture::Picture(std::span<const std::uint8_t> gif, const DisplayScale& scale) {
+Picture::Picture(std::span<const std::uint8_t> gif, const view::FormPixels& drawing) {
   if (gif.empty()) return;
   if (gif.size() > UINT_MAX) PictureError("the picture data are too large");
   const GdiplusSession session;
@@ -91,9 +91,10 @@ Picture::Picture(std::span<const std::uint8_t> gif, const DisplayScale& scale) {
   Gdiplus::DllExports::GdipGetImageHeight(decoded, &height);
   // The picture's pixels are those of a 96 DPI screen; at another scale it is drawn anew at
   // the size it has there, once, so that painting only copies it.
-  const double twips_per_picture_pixel = DisplayScale().TwipsPerPixel();
-  const int scaled_width = std::max(1, scale.ToPixels(width * twips_per_picture_pixel));
-  const int scaled_height = std::max(1, scale.ToPixels(height * twips_per_picture_pixel));
+  const view::PixelSize scaled =
+      drawing.PictureSize(static_cast<int>(width), static_cast<int>(height));
+  const int scaled_width = scaled.w;
+  const int scaled_height = scaled.h;
   if (scaled_width != static_cast<int>(width) || scaled_height != static_cast<int>(height)) {
     Gdiplus::GpBitmap* resized = Resized(decoded, width, height, scaled_width, scaled_height);
     Gdiplus::DllExports::GdipDisposeImage(decoded);
