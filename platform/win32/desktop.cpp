@@ -71,7 +71,7 @@ class Win32Loop final : public view::DesktopLoop {
 DesktopRun RunOnDesktop(Form& form) {
   // DLLs that the program loads by name come from the system folder alone, never from the
   // program's folder, where anyone who can leave a file beside the exe (a Downloads folder)
-  // could plant one. (DLLs that the imports bring are kept to the system folder by the exe's
+  // could plant one. (The DLLs that the imports bring are kept to the system folder by the exe's
   // load configuration, see load_config.c.)
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   view::PaintLog log;

@@ -91,9 +91,14 @@ SignWindow::SignWindow(Form& form, view::PaintLog& log)
   // Made at the size it has on its monitor, so that it is never made at one size and resized.
   const view::PixelRect place = mirror_.Pixels().Window(form);
   // A popup has no frame, title bar or system buttons; a tool window gets no task-bar button.
-  // The window procedure learns the handle with the first message of creation.
-  HWND made = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, Wide(form.Caption()), WS_POPUP, place.x,
-                              place.y, place.w, place.h, nullptr, nullptr, instance, this);
+  // WS_SYSMENU shows nothing without a caption, and the sign, never active, never opens the menu
+  // with Alt+Space; it keeps a popup that is shown without activation a window that wine's X11
+  // driver hands to the window manager, with the hints that keep it off the task bar, rather
+  // than one that the window manager never sees or moves. The window procedure learns the handle
+  // with the first message of creation.
+  HWND made =
+      CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, Wide(form.Caption()), WS_POPUP | WS_SYSMENU,
+                      place.x, place.y, place.w, place.h, nullptr, nullptr, instance, this);
   if (made == nullptr) throw RuntimeError("The sign's window cannot be created.");
   window_ = made;
   timers_.Attach(window_);

@@ -276,15 +276,20 @@ TEST_F(WindowsDesktopTest, AWinmmPlantedBesideTheProgramIsNotLoaded) {
   EXPECT_EQ(PlantedDllsThatRan(folder_.Path()), "");
 }
 
-// DLLs that the program's imports bring in, and those it loads itself, planted beside it all at
-// once: none is loaded, from the start through a drag, a bounce and the runtime-error box of a
-// save that fails, where a message box brings more DLLs.
+// DLLs that the program loads itself or that a message box brings, planted beside it all at
+// once: none is loaded, from the start through a bounce and the runtime-error box of a save that
+// fails. Left out are those that wine's own DLLs load: version.dll and shcore.dll (imported by
+// wine's user32 and shlwapi), imm32.dll (loaded by wine's user32 with its first window) and
+// windowscodecs.dll (by wine's gdiplus); wine takes them from the program's folder, honouring
+// neither the exe's DependentLoadFlags nor a list of KnownDLLs. On Windows, imm32 and shcore are
+// KnownDLLs, user32 does not import version.dll, and the load configuration keeps what the
+// imports bring to the system folder (ItsLoadConfigurationKeepsImportedDllsToTheSystemFolder
+// checks that it says so).
 TEST_F(WindowsDesktopTest, SystemDllsPlantedBesideTheProgramAreNotLoaded) {
   const std::filesystem::path planted = Program().parent_path() / "planted_dll.dll";
   ASSERT_TRUE(std::filesystem::exists(planted)) << planted;
   std::string overrides = "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d";
-  for (const char* name :
-       {"shcore", "version", "imm32", "gdiplus", "windowscodecs", "msimg32", "uxtheme", "winmm"}) {
+  for (const char* name : {"gdiplus", "msimg32", "uxtheme", "winmm", "comctl32"}) {
     std::filesystem::copy_file(planted, folder_ / (std::string(name) + ".dll"));
     overrides += std::string(";") + name + "=n,b";
   }
