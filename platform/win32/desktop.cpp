@@ -74,6 +74,12 @@ DesktopRun RunOnDesktop(Form& form) {
   // could plant one. (The DLLs that the imports bring are kept to the system folder by the exe's
   // load configuration, see load_config.c.)
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // A message box draws with the theme's DLL, whose import of msimg32 is resolved as the box
+  // comes up. Windows resolves it by the default directories just set; a loader that searches
+  // the program's folder first all the same (wine's) finds the one loaded from the system folder
+  // now, since a DLL of that module name already loaded is used ("Dynamic-Link Library Search
+  // Order" in Microsoft's documentation).
+  LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   view::PaintLog log;
   Win32Loop loop;
   std::unique_ptr<SignWindow> window;
