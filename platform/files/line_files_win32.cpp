@@ -166,7 +166,7 @@ void CommitOutput(const Output& file, const std::string& os_path) {
   }
   // The saved file is plain, as the store leaves it.
   SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-  const bool moved = RetryWhileShared([&] {
+  const bool moved = RetryRenameWhileHeld([&] {
     return MoveFileExW(temporary.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   });

@@ -141,20 +141,6 @@ bool SecurityAllowsNewFiles(const std::wstring& folder) {
   return allowed != FALSE;
 }
 
-// A file that vanishes when its handle closes, even if the program dies first, so that the trial
-// leaves nothing behind.
-bool TrialFileCanBeMade(const std::wstring& folder) {
-  std::wstring trial = folder;
-  if (!trial.empty() && !IsSeparator(trial.back())) trial += L'\\';
-  trial += L"~orvanta-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  const UniqueHandle handle(CreateFileW(
-      trial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  if (handle.get() != INVALID_HANDLE_VALUE) return true;
-  const DWORD error = GetLastError();
-  return error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT;
-}
-
 }  // namespace
 
 bool CanWriteFolder(const Text& folder) {
@@ -163,10 +149,11 @@ bool CanWriteFolder(const Text& folder) {
   const std::wstring wide = ToWidePath(folder);
   const auto known = answers.find(wide);
   if (known != answers.end()) return known->second;
-  bool writable = SecurityAllowsNewFiles(wide);
-  // The rules allow it; whether the disk, the share or a guard of the folder (Controlled Folder
-  // Access) does too, only a try shows, once.
-  if (writable) writable = TrialFileCanBeMade(wide);
+  // Only the access rules are asked, and nothing is written: a trial file at every start would
+  // raise a notice of Controlled Folder Access, which guards folders that their rules let the
+  // user write, each time the sign starts. Where such a guard, a full disk or a read-only share
+  // refuses the save after all, the save goes to the user's copy then (PathToWriteWhenRefused).
+  const bool writable = SecurityAllowsNewFiles(wide);
   answers.emplace(wide, writable);
   return writable;
 }

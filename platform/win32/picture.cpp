@@ -14,21 +14,84 @@
 namespace platform::win32 {
 namespace {
 
+// GDI+'s flat calls, looked up in the system's gdiplus.dll rather than imported: an imported
+// DLL is looked for beside the program before the program's code runs, where a gdiplus.dll that
+// someone left there would be loaded in its place.
+struct GdiplusCalls {
+  decltype(&Gdiplus::GdiplusStartup) GdiplusStartup = nullptr;
+  decltype(&Gdiplus::GdiplusShutdown) GdiplusShutdown = nullptr;
+  decltype(&Gdiplus::DllExports::GdipCreateBitmapFromScan0) GdipCreateBitmapFromScan0 = nullptr;
+  decltype(&Gdiplus::DllExports::GdipCreateBitmapFromStream) GdipCreateBitmapFromStream = nullptr;
+  decltype(&Gdiplus::DllExports::GdipCreateHBITMAPFromBitmap) GdipCreateHBITMAPFromBitmap = nullptr;
+  decltype(&Gdiplus::DllExports::GdipCreateImageAttributes) GdipCreateImageAttributes = nullptr;
+  decltype(&Gdiplus::DllExports::GdipDeleteGraphics) GdipDeleteGraphics = nullptr;
+  decltype(&Gdiplus::DllExports::GdipDisposeImage) GdipDisposeImage = nullptr;
+  decltype(&Gdiplus::DllExports::GdipDisposeImageAttributes) GdipDisposeImageAttributes = nullptr;
+  decltype(&Gdiplus::DllExports::GdipDrawImageRectRectI) GdipDrawImageRectRectI = nullptr;
+  decltype(&Gdiplus::DllExports::GdipGetImageGraphicsContext) GdipGetImageGraphicsContext = nullptr;
+  decltype(&Gdiplus::DllExports::GdipGetImageHeight) GdipGetImageHeight = nullptr;
+  decltype(&Gdiplus::DllExports::GdipGetImageWidth) GdipGetImageWidth = nullptr;
+  decltype(&Gdiplus::DllExports::GdipSetImageAttributesWrapMode) GdipSetImageAttributesWrapMode =
+      nullptr;
+  decltype(&Gdiplus::DllExports::GdipSetInterpolationMode) GdipSetInterpolationMode = nullptr;
+  decltype(&Gdiplus::DllExports::GdipSetPixelOffsetMode) GdipSetPixelOffsetMode = nullptr;
+};
+
+HMODULE GdiplusLibrary() {
+  static const HMODULE library =
+      LoadLibraryExW(L"gdiplus.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return library;
+}
+
+template <typename Call>
+bool Find(Call& call, const char* name) {
+  // The entry's true type is the one its header declares; GetProcAddress hides it.
+  call = reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(GdiplusLibrary(), name)));
+  return call != nullptr;
+}
+
+// The calls, or null where the system has no GDI+.
+const GdiplusCalls* LoadedGdiplus() {
+  static const GdiplusCalls* const loaded = [] {
+    static GdiplusCalls calls;
+    const bool found =
+        GdiplusLibrary() != nullptr && Find(calls.GdiplusStartup, "GdiplusStartup") &&
+        Find(calls.GdiplusShutdown, "GdiplusShutdown") &&
+        Find(calls.GdipCreateBitmapFromScan0, "GdipCreateBitmapFromScan0") &&
+        Find(calls.GdipCreateBitmapFromStream, "GdipCreateBitmapFromStream") &&
+        Find(calls.GdipCreateHBITMAPFromBitmap, "GdipCreateHBITMAPFromBitmap") &&
+        Find(calls.GdipCreateImageAttributes, "GdipCreateImageAttributes") &&
+        Find(calls.GdipDeleteGraphics, "GdipDeleteGraphics") &&
+        Find(calls.GdipDisposeImage, "GdipDisposeImage") &&
+        Find(calls.GdipDisposeImageAttributes, "GdipDisposeImageAttributes") &&
+        Find(calls.GdipDrawImageRectRectI, "GdipDrawImageRectRectI") &&
+        Find(calls.GdipGetImageGraphicsContext, "GdipGetImageGraphicsContext") &&
+        Find(calls.GdipGetImageHeight, "GdipGetImageHeight") &&
+        Find(calls.GdipGetImageWidth, "GdipGetImageWidth") &&
+        Find(calls.GdipSetImageAttributesWrapMode, "GdipSetImageAttributesWrapMode") &&
+        Find(calls.GdipSetInterpolationMode, "GdipSetInterpolationMode") &&
+        Find(calls.GdipSetPixelOffsetMode, "GdipSetPixelOffsetMode");
+    return found ? &calls : nullptr;
+  }();
+  return loaded;
+}
+
 // GDI+ is needed only while the picture is decoded: the result is a plain GDI bitmap.
 class GdiplusSession {
  public:
-  GdiplusSession() {
+  explicit GdiplusSession(const GdiplusCalls& gdiplus) : gdiplus_(gdiplus) {
     Gdiplus::GdiplusStartupInput input;
-    ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
+    ok_ = gdiplus.GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
   }
   ~GdiplusSession() {
-    if (ok_) Gdiplus::GdiplusShutdown(token_);
+    if (ok_) gdiplus_.GdiplusShutdown(token_);
   }
   GdiplusSession(const GdiplusSession&) = delete;
   GdiplusSession& operator=(const GdiplusSession&) = delete;
   bool Ok() const { return ok_; }
 
  private:
+  const GdiplusCalls& gdiplus_;
   ULONG_PTR token_ = 0;
   bool ok_ = false;
 };
@@ -39,33 +102,30 @@ class GdiplusSession {
 
 // The decoded picture drawn anew at `width` x `height` pixels with a bicubic filter. The edges
 // are continued by mirroring, so that the filter does not blend them with transparent black.
-Gdiplus::GpBitmap* Resized(Gdiplus::GpBitmap* source, UINT source_width, UINT source_height,
-                           int width, int height) {
+Gdiplus::GpBitmap* Resized(const GdiplusCalls& gdiplus, Gdiplus::GpBitmap* source,
+                           UINT source_width, UINT source_height, int width, int height) {
   Gdiplus::GpBitmap* resized = nullptr;
-  if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB,
-                                                     nullptr, &resized) != Gdiplus::Ok) {
+  if (gdiplus.GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr,
+                                        &resized) != Gdiplus::Ok) {
     return nullptr;
   }
   Gdiplus::GpGraphics* graphics = nullptr;
   Gdiplus::GpImageAttributes* edges = nullptr;
-  bool drawn =
-      Gdiplus::DllExports::GdipGetImageGraphicsContext(resized, &graphics) == Gdiplus::Ok &&
-      Gdiplus::DllExports::GdipCreateImageAttributes(&edges) == Gdiplus::Ok;
+  bool drawn = gdiplus.GdipGetImageGraphicsContext(resized, &graphics) == Gdiplus::Ok &&
+               gdiplus.GdipCreateImageAttributes(&edges) == Gdiplus::Ok;
   if (drawn) {
-    Gdiplus::DllExports::GdipSetImageAttributesWrapMode(edges, Gdiplus::WrapModeTileFlipXY, 0,
-                                                        FALSE);
-    Gdiplus::DllExports::GdipSetInterpolationMode(graphics,
-                                                  Gdiplus::InterpolationModeHighQualityBicubic);
-    Gdiplus::DllExports::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
-    drawn = Gdiplus::DllExports::GdipDrawImageRectRectI(
-                graphics, source, 0, 0, width, height, 0, 0, static_cast<INT>(source_width),
-                static_cast<INT>(source_height), Gdiplus::UnitPixel, edges, nullptr,
-                nullptr) == Gdiplus::Ok;
+    gdiplus.GdipSetImageAttributesWrapMode(edges, Gdiplus::WrapModeTileFlipXY, 0, FALSE);
+    gdiplus.GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeHighQualityBicubic);
+    gdiplus.GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
+    drawn = gdiplus.GdipDrawImageRectRectI(graphics, source, 0, 0, width, height, 0, 0,
+                                           static_cast<INT>(source_width),
+                                           static_cast<INT>(source_height), Gdiplus::UnitPixel,
+                                           edges, nullptr, nullptr) == Gdiplus::Ok;
   }
-  if (edges != nullptr) Gdiplus::DllExports::GdipDisposeImageAttributes(edges);
-  if (graphics != nullptr) Gdiplus::DllExports::GdipDeleteGraphics(graphics);
+  if (edges != nullptr) gdiplus.GdipDisposeImageAttributes(edges);
+  if (graphics != nullptr) gdiplus.GdipDeleteGraphics(graphics);
   if (!drawn) {
-    Gdiplus::DllExports::GdipDisposeImage(resized);
+    gdiplus.GdipDisposeImage(resized);
     return nullptr;
   }
   return resized;
@@ -73,30 +133,35 @@ Gdiplus::GpBitmap* Resized(Gdiplus::GpBitmap* source, UINT source_width, UINT so
 
 }  // namespace
 
-Picture::Picture(std::span<const std::uint8_t> gif, const DisplayScale& scale) {
+Picture::Picture(std::span<const std::uint8_t> gif, const view::FormPixels& drawing) {
   if (gif.empty()) return;
   if (gif.size() > UINT_MAX) PictureError("the picture data are too large");
-  const GdiplusSession session;
+  const GdiplusCalls* calls = LoadedGdiplus();
+  if (calls == nullptr) PictureError("the system has no GDI+");
+  const GdiplusCalls& gdiplus = *calls;
+  const GdiplusSession session(gdiplus);
   if (!session.Ok()) PictureError("GDI+ did not start");
   // The stream copies the bytes; nothing is read from disk.
   IStream* stream = SHCreateMemStream(gif.data(), static_cast<UINT>(gif.size()));
   if (stream == nullptr) PictureError("out of memory");
   Gdiplus::GpBitmap* decoded = nullptr;
-  const Gdiplus::Status status = Gdiplus::DllExports::GdipCreateBitmapFromStream(stream, &decoded);
+  const Gdiplus::Status status = gdiplus.GdipCreateBitmapFromStream(stream, &decoded);
   stream->Release();
   if (status != Gdiplus::Ok || decoded == nullptr) PictureError("GDI+ cannot decode it");
   UINT width = 0;
   UINT height = 0;
-  Gdiplus::DllExports::GdipGetImageWidth(decoded, &width);
-  Gdiplus::DllExports::GdipGetImageHeight(decoded, &height);
+  gdiplus.GdipGetImageWidth(decoded, &width);
+  gdiplus.GdipGetImageHeight(decoded, &height);
   // The picture's pixels are those of a 96 DPI screen; at another scale it is drawn anew at
   // the size it has there, once, so that painting only copies it.
-  const double twips_per_picture_pixel = DisplayScale().TwipsPerPixel();
-  const int scaled_width = std::max(1, scale.ToPixels(width * twips_per_picture_pixel));
-  const int scaled_height = std::max(1, scale.ToPixels(height * twips_per_picture_pixel));
+  const view::PixelSize scaled =
+      drawing.PictureSize(static_cast<int>(width), static_cast<int>(height));
+  const int scaled_width = scaled.w;
+  const int scaled_height = scaled.h;
   if (scaled_width != static_cast<int>(width) || scaled_height != static_cast<int>(height)) {
-    Gdiplus::GpBitmap* resized = Resized(decoded, width, height, scaled_width, scaled_height);
-    Gdiplus::DllExports::GdipDisposeImage(decoded);
+    Gdiplus::GpBitmap* resized =
+        Resized(gdiplus, decoded, width, height, scaled_width, scaled_height);
+    gdiplus.GdipDisposeImage(decoded);
     if (resized == nullptr) PictureError("GDI+ cannot scale it");
     decoded = resized;
     width = static_cast<UINT>(scaled_width);
@@ -104,9 +169,8 @@ Picture::Picture(std::span<const std::uint8_t> gif, const DisplayScale& scale) {
   }
   // Pixels that the picture might leave transparent show the white ground.
   const Gdiplus::ARGB white = 0xFFFFFFFF;
-  const Gdiplus::Status made =
-      Gdiplus::DllExports::GdipCreateHBITMAPFromBitmap(decoded, &bitmap_, white);
-  Gdiplus::DllExports::GdipDisposeImage(decoded);
+  const Gdiplus::Status made = gdiplus.GdipCreateHBITMAPFromBitmap(decoded, &bitmap_, white);
+  gdiplus.GdipDisposeImage(decoded);
   if (made != Gdiplus::Ok || bitmap_ == nullptr) {
     bitmap_ = nullptr;
     PictureError("GDI+ cannot make a bitmap of it");

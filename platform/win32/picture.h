@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/forms/display_scale.h"
+#include "platform/view/form_pixels.h"
 
 namespace platform::win32 {
 
@@ -15,9 +15,10 @@ namespace platform::win32 {
 class Picture {
  public:
   Picture() = default;
-  // Decodes `gif` with GDI+ and scales it from 96 DPI to `scale`; throws RuntimeError when the
-  // bytes are no picture GDI+ can read. Empty bytes give an empty picture.
-  Picture(std::span<const std::uint8_t> gif, const DisplayScale& scale);
+  // Decodes `gif` with GDI+ and scales it from 96 DPI to the size it has in `drawing`'s window;
+  // throws RuntimeError when the bytes are no picture GDI+ can read. Empty bytes give an empty
+  // picture.
+  Picture(std::span<const std::uint8_t> gif, const view::FormPixels& drawing);
   ~Picture();
   Picture(Picture&& other) noexcept;
   Picture& operator=(Picture&& other) noexcept;

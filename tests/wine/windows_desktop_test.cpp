@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -226,22 +230,80 @@ TEST_F(WindowsDesktopTest, AChangeOfTheScreensBringsASignOffEveryScreenBack) {
   }
 }
 
+// The sign never takes the focus: not when it comes up, and not when it is dragged, which still
+// moves it (the mouse's capture needs no activation).
+TEST_F(WindowsDesktopTest, TheSignNeverTakesTheFocus) {
+  const harness::WindowId window = StartUnderWine(Program());
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(WaitForLog("paint ", 2)) << Log();
+  EXPECT_EQ(Remote("focus-elsewhere"), 0) << "activated when shown";
+  desktop_.MovePointer(kCreatedX + kPictureX, kCreatedY + kPictureY);
+  desktop_.Tool({"xdotool", "mousedown", "1"});
+  desktop_.MovePointer(kCreatedX + kPictureX + 20, kCreatedY + kPictureY + 10);
+  desktop_.MovePointer(kCreatedX + kPictureX + 40, kCreatedY + kPictureY + 30);
+  desktop_.Tool({"xdotool", "mouseup", "1"});
+  const harness::WindowGeometry g = WaitForPlace(window, kCreatedX + 40, kCreatedY + 30);
+  EXPECT_EQ(g.x, kCreatedX + 40) << "the drag did not move the sign";
+  EXPECT_EQ(g.y, kCreatedY + 30);
+  EXPECT_EQ(Remote("focus-elsewhere"), 0) << "activated by the drag";
+}
+
+// What the planted DLLs' markers say: the path of each that ran, or nothing.
+std::string PlantedDllsThatRan(const std::filesystem::path& folder) {
+  std::ifstream marker(folder / "planted-dll-ran", std::ios::binary);
+  std::string paths;
+  for (char c; marker.get(c);) {
+    if (c != '\0') paths += c;  // the UTF-16 of ASCII paths, read as bytes
+  }
+  return paths;
+}
+
 // A winmm.dll that lies beside the program is never loaded, not even where wine is told to
 // prefer a DLL it finds over its own; the program still raises the timer resolution for the
 // bounce, with the system's winmm.
 TEST_F(WindowsDesktopTest, AWinmmPlantedBesideTheProgramIsNotLoaded) {
-  const std::filesystem::path planted = Program().parent_path() / "planted_winmm.dll";
+  const std::filesystem::path planted = Program().parent_path() / "planted_dll.dll";
   ASSERT_TRUE(std::filesystem::exists(planted)) << planted;
   std::filesystem::copy_file(planted, folder_ / "winmm.dll");
   const harness::WindowId window =
       Start(Program().string(), 0,
             {"env", kJapaneseLocale,
              "WINEDLLOVERRIDES=winmm=n,b;winemenubuilder.exe=d;mscoree=d;mshtml=d", "wine"});
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "planted-dll-ran")) << "loaded at start";
+  EXPECT_EQ(PlantedDllsThatRan(folder_.Path()), "") << "loaded at start";
   ASSERT_NE(window, 0u);
   desktop_.MovePointer(kCreatedX + kPictureX, kCreatedY + kPictureY);
   ASSERT_TRUE(WaitForLog("timer-resolution 1")) << Log();
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "planted-dll-ran"));
+  EXPECT_EQ(PlantedDllsThatRan(folder_.Path()), "");
+}
+
+// DLLs that the program loads itself or that a message box brings, planted beside it all at
+// once: none is loaded, from the start through a bounce and the runtime-error box of a save that
+// fails. Left out are those that wine's own DLLs load: version.dll and shcore.dll (imported by
+// wine's user32 and shlwapi), imm32.dll (loaded by wine's user32 with its first window) and
+// windowscodecs.dll (by wine's gdiplus); wine takes them from the program's folder, honouring
+// neither the exe's DependentLoadFlags nor a list of KnownDLLs. On Windows, imm32 and shcore are
+// KnownDLLs, user32 does not import version.dll, and the load configuration keeps what the
+// imports bring to the system folder (ItsLoadConfigurationKeepsImportedDllsToTheSystemFolder
+// checks that it says so).
+TEST_F(WindowsDesktopTest, SystemDllsPlantedBesideTheProgramAreNotLoaded) {
+  const std::filesystem::path planted = Program().parent_path() / "planted_dll.dll";
+  ASSERT_TRUE(std::filesystem::exists(planted)) << planted;
+  std::string overrides = "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d";
+  for (const char* name : {"gdiplus", "msimg32", "uxtheme", "winmm", "comctl32"}) {
+    std::filesystem::copy_file(planted, folder_ / (std::string(name) + ".dll"));
+    overrides += std::string(";") + name + "=n,b";
+  }
+  std::filesystem::create_directory(folder_ / "setting.dat");
+  const harness::WindowId window =
+      Start(Program().string(), 0, {"env", kJapaneseLocale, overrides, "wine"});
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(PlantedDllsThatRan(folder_.Path()), "") << "loaded at start";
+  desktop_.MovePointer(kCreatedX + kPictureX, kCreatedY + kPictureY);
+  ASSERT_TRUE(WaitForLog("timer-resolution 1")) << Log();
+  desktop_.Tool({"xdotool", "click", "--repeat", "2", "--delay", "60", "1"});
+  const harness::WindowId box = WaitForSecondWindow(window);
+  ASSERT_NE(box, 0u) << "no runtime-error box for the save into a folder";
+  EXPECT_EQ(PlantedDllsThatRan(folder_.Path()), "");
 }
 
 // The program imports only DLLs that Windows always takes from its own folder (its KnownDLLs),
@@ -273,6 +335,48 @@ TEST(WindowsProgramTest, ImportsOnlyKnownDlls) {
     EXPECT_TRUE(known.count(name)) << name << " is imported but is no KnownDLL";
   }
   EXPECT_GT(imports, 0) << dump.out;
+}
+
+}  // namespace
+}  // namespace wine_test
+
+namespace wine_test {
+namespace {
+
+// The exe's load configuration asks Windows to resolve the DLLs that its imports bring from the
+// system folder alone (DependentLoadFlags = LOAD_LIBRARY_SEARCH_SYSTEM32), before any of the
+// program's code could say so.
+TEST(WindowsProgramTest, ItsLoadConfigurationKeepsImportedDllsToTheSystemFolder) {
+  std::ifstream in(WineTest::Program(), std::ios::binary);
+  ASSERT_TRUE(in) << "no Windows program at " << WineTest::Program();
+  const std::string image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto read = [&](std::size_t at, int bytes) {
+    std::uint64_t value = 0;
+    for (int n = bytes - 1; n >= 0; --n) {
+      value = value << 8 | static_cast<std::uint8_t>(image.at(at + static_cast<std::size_t>(n)));
+    }
+    return value;
+  };
+  const std::size_t header = read(0x3C, 4);
+  ASSERT_EQ(image.substr(header, 4), std::string("PE\0\0", 4));
+  const std::size_t optional = header + 24;
+  ASSERT_EQ(read(optional, 2), 0x20Bu) << "not PE32+";
+  const std::uint64_t rva = read(optional + 112 + 8 * 10, 4);
+  const std::uint64_t size = read(optional + 112 + 8 * 10 + 4, 4);
+  ASSERT_NE(rva, 0u) << "the image has no load configuration";
+  // Up to DependentLoadFlags at offset 78 at least.
+  EXPECT_GE(size, 80u);
+  const std::size_t sections = optional + read(header + 20, 2);
+  std::optional<std::size_t> at;
+  for (std::uint64_t n = 0; n < read(header + 6, 2); ++n) {
+    const std::size_t entry = sections + 40 * n;
+    const std::uint64_t start = read(entry + 12, 4);
+    if (rva >= start && rva < start + read(entry + 8, 4)) at = read(entry + 20, 4) + rva - start;
+  }
+  ASSERT_TRUE(at) << "the load configuration lies in no section";
+  EXPECT_EQ(read(*at, 4), size) << "the structure's size and the directory's differ";
+  constexpr std::uint64_t kSearchSystem32 = 0x800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+  EXPECT_EQ(read(*at + 78, 2), kSearchSystem32);
 }
 
 }  // namespace

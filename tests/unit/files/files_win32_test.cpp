@@ -256,6 +256,65 @@ TEST(Win32SharingViolation, AFileHeldForAMomentIsReadOnceItIsFree) {
   }
 }
 
+// A save's rename is tried again while the old file is held or refused for a moment (a scanner
+// that has it open without delete sharing makes Windows answer "access denied"), and no longer
+// than the sharing retry; other errors end it at once.
+TEST(Win32SharingViolation, ARenameIsTriedAgainWhileTheFileIsHeldOrRefused) {
+  struct Case {
+    DWORD error;
+    int failures;  // how many tries fail with it before one succeeds
+    bool saved;
+    int tries;
+  };
+  const Case cases[] = {
+      {ERROR_ACCESS_DENIED, 3, true, 4},
+      {ERROR_SHARING_VIOLATION, 3, true, 4},
+      {ERROR_ACCESS_DENIED, 1000, false, platform::kSharingAttempts},
+      {ERROR_DISK_FULL, 1000, false, 1},
+  };
+  const std::function<void()> usual_pause = platform::PauseBeforeSharingRetry();
+  platform::PauseBeforeSharingRetry() = [] {};
+  for (const Case& c : cases) {
+    int tries = 0;
+    const bool saved = platform::RetryRenameWhileHeld([&] {
+      if (++tries > c.failures) return true;
+      SetLastError(c.error);
+      return false;
+    });
+    EXPECT_EQ(saved, c.saved) << c.error;
+    EXPECT_EQ(tries, c.tries) << c.error;
+    if (!saved) {
+      EXPECT_EQ(GetLastError(), c.error);
+    }
+  }
+  platform::PauseBeforeSharingRetry() = usual_pause;
+}
+
+// The old file held open without delete sharing, let go at the third try: the save still
+// takes its place.
+TEST(Win32SharingViolation, ASaveOverAFileHeldForAMomentTakesItsPlace) {
+  orvanta_test::TempFolder folder;
+  folder.Write("setting.dat", "1200\r\n");
+  const std::wstring path = platform::ToWidePath(folder.Text("setting.dat"));
+  HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  int pauses = 0;
+  const std::function<void()> usual_pause = platform::PauseBeforeSharingRetry();
+  platform::PauseBeforeSharingRetry() = [&] {
+    if (++pauses == 3) CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+  };
+  EXPECT_EQ(ErrorOf([&] {
+              platform::Open(folder.Text("setting.dat"), platform::FileMode::kOutput, 1);
+              platform::PrintLine(1, u"12");
+              platform::Close(1);
+            }),
+            "");
+  platform::PauseBeforeSharingRetry() = usual_pause;
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  EXPECT_EQ(folder.Read("setting.dat"), "12\r\n");
+}
+
 // A device (wine shows the host's /dev on drive Z:) neither ends nor is a setting file.
 TEST(Win32NonFiles, ADeviceIsRefusedNotReadWithoutEnd) {
   const std::string message =
@@ -282,6 +341,32 @@ TEST(Win32UserStore, AFolderWhoseRulesForbidNewFilesIsUnwritableWithoutATrial) {
   EXPECT_FALSE(platform::user_store::CanWriteFolder(folder.Text()));
   orvanta_test::TempFolder open_folder;
   EXPECT_TRUE(platform::user_store::CanWriteFolder(open_folder.Text()));
+}
+
+// A folder that its rules let the user write is taken at its rules' word: nothing is made in it
+// to try, since Controlled Folder Access raises a notice at every file that a program it does not
+// know makes in a folder it guards. The folder's first change is the test's own marker.
+TEST(Win32UserStore, AWritableFolderIsAskedWithoutAFileMadeInIt) {
+  orvanta_test::TempFolder folder;
+  const std::wstring wide = platform::ToWidePath(folder.Text());
+  const HANDLE watched = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(watched, INVALID_HANDLE_VALUE);
+  alignas(DWORD) BYTE changes[4096];
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(ReadDirectoryChangesW(watched, changes, sizeof changes, FALSE,
+                                    FILE_NOTIFY_CHANGE_FILE_NAME, nullptr, &overlapped, nullptr));
+  EXPECT_TRUE(platform::user_store::CanWriteFolder(folder.Text()));
+  folder.Write("marker", "");
+  DWORD size = 0;
+  ASSERT_TRUE(GetOverlappedResult(watched, &overlapped, &size, TRUE));
+  ASSERT_GE(size, sizeof(FILE_NOTIFY_INFORMATION));
+  const auto* first = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(changes);
+  EXPECT_EQ(std::wstring(first->FileName, first->FileNameLength / sizeof(wchar_t)), L"marker");
+  CloseHandle(overlapped.hEvent);
+  CloseHandle(watched);
 }
 
 // A save's temporary file was named by the process and a counter, and a save tried that one name:

@@ -5,6 +5,7 @@
 //   move-off          move it where no screen shows it (as a desktop might)
 //   display-change    tell it that the screens changed
 //   work-area-change  tell it that the usable area of the screens changed
+//   focus-elsewhere   check that it is not the foreground window: exits with 3 when it is
 // Exits with 0 when it found the window, 1 when not, 2 for an unknown argument.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -24,6 +25,8 @@ int wmain(int argc, wchar_t** argv) {
     SendMessageW(sign, WM_DISPLAYCHANGE, 24, MAKELPARAM(1280, 1024));
   } else if (std::wcscmp(action, L"work-area-change") == 0) {
     SendMessageW(sign, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+  } else if (std::wcscmp(action, L"focus-elsewhere") == 0) {
+    return GetForegroundWindow() == sign ? 3 : 0;
   } else {
     return 2;
   }
