@@ -105,6 +105,8 @@ void GnomeDriver::Press(scenarios::Button button) { session_->Button(CodeOf(butt
 
 void GnomeDriver::Release(scenarios::Button button) { session_->Button(CodeOf(button), false); }
 
+void GnomeDriver::DoubleClick(scenarios::Button button) { session_->Clicks(CodeOf(button), 2); }
+
 harness::Screenshot GnomeDriver::Shot() {
   harness::Screenshot shot = session_->Shot();
   shot.Save(folder_ / "last-shot.ppm");

@@ -34,6 +34,9 @@ class GnomeDriver : public scenarios::DesktopDriver {
   void MovePointer(int x, int y) override;
   void Press(scenarios::Button button) override;
   void Release(scenarios::Button button) override;
+  // One call to the shell: four calls may lie further apart than the double-click time on a
+  // loaded machine.
+  void DoubleClick(scenarios::Button button) override;
   // Puts the pointer in the screen's bottom-right corner: the top-left one opens the overview.
   void ParkPointer() override;
   bool TakePointerAway() override { return false; }

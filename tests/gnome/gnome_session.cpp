@@ -177,17 +177,12 @@ ShellWindow ParseWindow(const std::string& line) {
   return window;
 }
 
-// The shell's virtual devices, made once in the shell and kept on its global object.
+// The shell's virtual pointer, made once in the shell and kept on its global object.
 constexpr const char* kPointer =
     "(globalThis.orvantaPointer || (globalThis.orvantaPointer = "
     "imports.gi.Clutter.get_default_backend()"
     ".get_default_seat().create_virtual_device("
     "imports.gi.Clutter.InputDeviceType.POINTER_DEVICE)))";
-constexpr const char* kKeyboard =
-    "(globalThis.orvantaKeyboard || (globalThis.orvantaKeyboard = "
-    "imports.gi.Clutter.get_default_backend()"
-    ".get_default_seat().create_virtual_device("
-    "imports.gi.Clutter.InputDeviceType.KEYBOARD_DEVICE)))";
 constexpr const char* kNow = "imports.gi.GLib.get_monotonic_time()";
 
 }  // namespace
@@ -412,11 +407,16 @@ void GnomeSession::Button(unsigned code, bool pressed) const {
        ")");
 }
 
-void GnomeSession::TypeKey(unsigned keysym) const {
-  const std::string key = std::string(kKeyboard) + ".notify_keyval(" + kNow + ", " +
-                          std::to_string(keysym) + ", imports.gi.Clutter.KeyState.";
-  Eval(key + "PRESSED)");
-  Eval(key + "RELEASED)");
+void GnomeSession::Clicks(unsigned code, int count) const {
+  std::string script = "(function () { const p = " + std::string(kPointer) +
+                       "; const s = imports.gi.Clutter.ButtonState;";
+  for (int click = 0; click < count; ++click) {
+    for (const char* state : {"PRESSED", "RELEASED"}) {
+      script += " p.notify_button(" + std::string(kNow) + ", " + std::to_string(code) + ", s." +
+                state + ");";
+    }
+  }
+  Eval(script + " return ''; })()");
 }
 
 std::vector<ShellWindow> WindowsOf(const std::vector<ShellWindow>& windows, int pid) {

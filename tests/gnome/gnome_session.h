@@ -78,8 +78,8 @@ class GnomeSession {
   // through a virtual device of the shell. Buttons are Clutter's: 1 left, 2 middle, 3 right.
   void MovePointer(int x, int y) const;
   void Button(unsigned code, bool pressed) const;
-  // Presses and releases a key of the virtual keyboard (an X keysym).
-  void TypeKey(unsigned keysym) const;
+  // `count` clicks of the button where the pointer stands, sent in one go.
+  void Clicks(unsigned code, int count) const;
 
  private:
   void Start();
