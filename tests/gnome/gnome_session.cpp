@@ -249,11 +249,14 @@ void GnomeSession::Start() {
   bus_ = start_bus(bus_address_, "bus", "session bus");
   system_bus_ = start_bus(system_bus_address_, "system-bus", "system bus");
 
-  // The extension on, and nothing that would lock or blank the screen during the tests.
+  // The extension on; nothing that would lock or blank the screen during the tests; and no hot
+  // corner, whose pressure barriers open the overview when a drag pushes the pointer into the
+  // top-left corner.
   const std::vector<std::vector<std::string>> settings{
       {"org.gnome.shell", "enabled-extensions", "['" + std::string(kExtension) + "']"},
       {"org.gnome.desktop.session", "idle-delay", "uint32 0"},
       {"org.gnome.desktop.screensaver", "lock-enabled", "false"},
+      {"org.gnome.desktop.interface", "enable-hot-corners", "false"},
   };
   for (const auto& setting : settings) {
     const harness::CommandResult set = harness::RunCommand(

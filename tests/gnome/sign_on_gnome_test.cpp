@@ -207,22 +207,29 @@ TEST_F(SignOnGnomeTest, TheShellKeepsTheSignWhollyInsideTheUsableArea) {
   const int top = TopBarHeight();
   ASSERT_GT(top, 0) << "no top bar";
 
+  // Each drag takes the pointer 15 pixels past where the sign must stop, or to the screen's
+  // edge, and keeps it off the top bar: a drag that ended on the Activities button opened the
+  // overview over everything.
   struct Drag {
     const char* name;
-    int dx, dy;
-    int x, y;  // where the sign stops
+    int to_x, to_y;  // where the pointer goes, holding the sign by its picture
+    int x, y;        // where the sign stops
+  };
+  const int width = Session().Width();
+  const int height = Session().Height();
+  const Drag drags[] = {
+      {"past the bottom-right corner", width - 1, height - 1, right, bottom},
+      {"past the left edge", kPictureX - 15, bottom + kPictureY, 0, bottom},
+      {"past the top edge", kPictureX, top + kPictureY - 15, 0, top},
   };
   ASSERT_TRUE(driver_->Start());
   ASSERT_TRUE(WaitForSignAt(kCreatedX, kCreatedY));
   int x = kCreatedX;
   int y = kCreatedY;
-  // Past the left and the top edge one at a time: the pointer in the top-left corner would
-  // open the overview.
-  for (const Drag& drag : {Drag{"past the bottom-right corner", 1000, 900, right, bottom},
-                           Drag{"past the left edge", -1500, 0, 0, bottom},
-                           Drag{"past the top edge", 0, -1500, 0, top}}) {
+  for (const Drag& drag : drags) {
     SCOPED_TRACE(drag.name);
-    DragBy(scenarios::Button::kLeft, x, y, drag.dx, drag.dy);
+    DragBy(scenarios::Button::kLeft, x, y, drag.to_x - (x + kPictureX),
+           drag.to_y - (y + kPictureY));
     x = drag.x;
     y = drag.y;
     EXPECT_TRUE(WaitForSignAt(x, y));
