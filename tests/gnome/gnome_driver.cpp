@@ -57,8 +57,11 @@ bool GnomeDriver::Start(const std::optional<std::string>& setting_dat) {
   if (setting_dat) {
     std::ofstream setting(folder_ / "setting.dat", std::ios::binary);
     setting << *setting_dat;
-    setting.close();
-    chown((folder_ / "setting.dat").c_str(), session_->UserId(), session_->GroupId());
+  }
+  // The program runs as the session's user, and what the test put in its folder is that user's
+  // own: a file of another user's there is one the program must not change.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.Path())) {
+    lchown(entry.path().c_str(), session_->UserId(), session_->GroupId());
   }
   ParkPointer();
   harness::SpawnOptions options;
@@ -122,6 +125,13 @@ bool GnomeDriver::WaitForMessageBox() {
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::cerr << "no message box; the program's status: "
+            << (program_ ? program_->WaitFor(std::chrono::milliseconds(0)).value_or(-1) : -2)
+            << "; the shell's windows:\n";
+  for (const ShellWindow& window : session_->Windows()) {
+    std::cerr << "  pid " << window.pid << " \"" << window.title << "\" at " << window.x << ","
+              << window.y << " " << window.width << "x" << window.height << "\n";
   }
   return false;
 }
