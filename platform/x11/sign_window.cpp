@@ -254,14 +254,19 @@ void SignWindow::AskForDesktopWidgetState() {
   const Atom skip_taskbar = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
   const Atom skip_pager = XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False);
   const Atom sticky = XInternAtom(display, "_NET_WM_STATE_STICKY", False);
-  AddAtoms(display, window, state, {skip_taskbar, skip_pager, sticky});
+  // Below normal windows, as a desktop widget is: a window manager that raises a clicked window
+  // (mutter's raise-on-click, whatever the window's input hint) then raises it only among the
+  // windows kept below, and the window the user works in stays over it.
+  const Atom below = XInternAtom(display, "_NET_WM_STATE_BELOW", False);
+  AddAtoms(display, window, state, {skip_taskbar, skip_pager, sticky, below});
   constexpr long kAdd = 1;
   constexpr long kFromApplication = 1;
   SendToWindowManager(
       display, window, state,
       {kAdd, static_cast<long>(skip_taskbar), static_cast<long>(skip_pager), kFromApplication});
-  SendToWindowManager(display, window, state,
-                      {kAdd, static_cast<long>(sticky), 0, kFromApplication});
+  SendToWindowManager(
+      display, window, state,
+      {kAdd, static_cast<long>(sticky), static_cast<long>(below), kFromApplication});
   // On every virtual desktop, as the sign is on the other systems.
   const Atom desktop = XInternAtom(display, "_NET_WM_DESKTOP", False);
   constexpr long kAllDesktops = 0xFFFFFFFF;
