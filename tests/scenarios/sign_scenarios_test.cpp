@@ -328,10 +328,11 @@ TEST_F(SignScenarioTest, TwoSlowClicksAreTwoClicks) {
 TEST_F(SignScenarioTest, ASaveThatCannotBeWrittenShowsTheErrorBoxAndEndsWithStatusOne) {
   std::filesystem::create_directory(driver_->Folder() / "setting.dat");
   ASSERT_NO_FATAL_FAILURE(StartAt(kCreatedX, kCreatedY));
-  // Into the corner, out of the way of the box, which a desktop may put in the screen's middle.
-  DragBy(Button::kLeft, kCreatedX, kCreatedY, 10 - kCreatedX, 10 - kCreatedY);
-  ASSERT_EQ(driver_->WaitForSignAt(10, 10), SignAt(10, 10));
-  DoubleClickPicture(10, 10);
+  // Near the corner, out of the way of the box, which a desktop may put in the screen's middle,
+  // and below a top bar, which a window manager may keep windows out of.
+  DragBy(Button::kLeft, kCreatedX, kCreatedY, 10 - kCreatedX, 60 - kCreatedY);
+  ASSERT_EQ(driver_->WaitForSignAt(10, 60), SignAt(10, 60));
+  DoubleClickPicture(10, 60);
   ASSERT_TRUE(driver_->WaitForMessageBox()) << driver_->Log();
   EXPECT_EQ(driver_->WaitForExit(1s), std::nullopt) << "the box does not wait for the user";
   driver_->DismissMessageBox();
