@@ -1,9 +1,11 @@
 #include "platform/wayland/wayland_globals.h"
 
+#include <poll.h>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "fractional-scale-v1-client-protocol.h"
@@ -132,12 +134,17 @@ struct WaylandGlobals::Listeners {
     if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
     output.mode_width = width;
     output.mode_height = height;
-    if (output.xdg_output == nullptr) {
-      output.logical.width = width / std::max(1, output.scale);
-      output.logical.height = height / std::max(1, output.scale);
-    }
   }
-  static void OutputDone(void*, wl_output*) {}
+  // The end of a round of changes: of wl_output's and, from xdg-output's version 3 on, of
+  // xdg-output's too.
+  static void OutputDone(void* data, wl_output*) {
+    auto& output = *static_cast<Output*>(data);
+    if (output.xdg_output == nullptr) {
+      output.logical.w = output.mode_width / std::max(1, output.scale);
+      output.logical.h = output.mode_height / std::max(1, output.scale);
+    }
+    output.owner->OutputsChanged();
+  }
   static void OutputName(void*, wl_output*, const char*) {}
   static void Scale(void* data, wl_output*, std::int32_t factor) {
     static_cast<Output*>(data)->scale = std::max(1, factor);
@@ -156,10 +163,12 @@ struct WaylandGlobals::Listeners {
   }
   static void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
     auto& output = *static_cast<Output*>(data);
-    output.logical.width = width;
-    output.logical.height = height;
+    output.logical.w = width;
+    output.logical.h = height;
   }
-  static void XdgDone(void*, zxdg_output_v1*) {}
+  static void XdgDone(void* data, zxdg_output_v1*) {
+    static_cast<Output*>(data)->owner->OutputsChanged();
+  }
   static void XdgName(void*, zxdg_output_v1*, const char*) {}
   static void XdgDescription(void*, zxdg_output_v1*, const char*) {}
   static constexpr zxdg_output_v1_listener kXdgOutput{.logical_position = LogicalPosition,
@@ -170,12 +179,22 @@ struct WaylandGlobals::Listeners {
 };
 
 std::unique_ptr<WaylandGlobals> WaylandGlobals::Connect(std::string& why_not) {
+  // libwayland would fall back on "wayland-0", which is no session's choice: a program
+  // started outside a Wayland session would then name a display that nobody asked for.
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  const char* socket = std::getenv("WAYLAND_SOCKET");
+  const bool named = name != nullptr && *name != '\0';
+  if (!named && (socket == nullptr || *socket == '\0')) {
+    why_not =
+        "no Wayland display: WAYLAND_DISPLAY is not set; the Wayland view needs a Wayland "
+        "desktop session";
+    return nullptr;
+  }
   std::unique_ptr<WaylandGlobals> globals(new WaylandGlobals());
   globals->display_ = wl_display_connect(nullptr);
   if (globals->display_ == nullptr) {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    why_not = std::string("cannot connect to the Wayland display \"") +
-              (name != nullptr && *name != '\0' ? name : "wayland-0") + "\"";
+    why_not = named ? std::string("cannot connect to the Wayland display \"") + name + "\""
+                    : std::string("cannot connect to the Wayland socket that WAYLAND_SOCKET names");
     return nullptr;
   }
   static const wl_registry_listener registry_listener{.global = Global,
@@ -201,6 +220,7 @@ std::unique_ptr<WaylandGlobals> WaylandGlobals::Connect(std::string& why_not) {
     why_not = "the Wayland compositor has no output to show the sign on";
     return nullptr;
   }
+  globals->LoadArrow();
   return globals;
 }
 
@@ -257,11 +277,12 @@ void WaylandGlobals::GlobalRemove(void* data, wl_registry*, std::uint32_t name) 
     wl_output_destroy((*gone)->output);
   }
   globals.outputs_.erase(gone);
-  if (globals.output_removed_) globals.output_removed_();
+  globals.OutputsChanged();
 }
 
 void WaylandGlobals::AddOutput(std::uint32_t name, std::uint32_t version) {
   auto output = std::make_unique<Output>();
+  output->owner = this;
   output->name = name;
   output->output = Bind<wl_output>(registry_, name, wl_output_interface, version, 3);
   wl_output_add_listener(output->output, &Listeners::kOutput, output.get());
@@ -316,16 +337,17 @@ void WaylandGlobals::SeatCapabilities(std::uint32_t capabilities) {
   }
 }
 
-void WaylandGlobals::ShowArrow(std::uint32_t serial) {
+void WaylandGlobals::LoadArrow() {
   // The usual cursor size; the theme named by XCURSOR_THEME, else the default one.
   constexpr int kCursorSize = 24;
-  if (cursor_theme_ == nullptr) {
-    const char* size = std::getenv("XCURSOR_SIZE");
-    const int pixels = size != nullptr && std::atoi(size) > 0 ? std::atoi(size) : kCursorSize;
-    cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, shm_);
-    if (cursor_theme_ == nullptr) return;
-    cursor_surface_ = wl_compositor_create_surface(compositor_);
-  }
+  const char* size = std::getenv("XCURSOR_SIZE");
+  const int pixels = size != nullptr && std::atoi(size) > 0 ? std::atoi(size) : kCursorSize;
+  cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, shm_);
+  if (cursor_theme_ != nullptr) cursor_surface_ = wl_compositor_create_surface(compositor_);
+}
+
+void WaylandGlobals::ShowArrow(std::uint32_t serial) {
+  if (cursor_theme_ == nullptr) return;
   wl_cursor* arrow = wl_cursor_theme_get_cursor(cursor_theme_, "left_ptr");
   if (arrow == nullptr) arrow = wl_cursor_theme_get_cursor(cursor_theme_, "default");
   if (arrow == nullptr || arrow->image_count == 0) return;
@@ -341,8 +363,38 @@ void WaylandGlobals::ShowArrow(std::uint32_t serial) {
                         static_cast<std::int32_t>(image->hotspot_y));
 }
 
-std::vector<LogicalRect> WaylandGlobals::OutputAreas() const {
-  std::vector<LogicalRect> areas;
+bool WaylandGlobals::Dispatch(std::optional<std::int64_t> timeout_ns) {
+  while (wl_display_prepare_read(display_) != 0) {
+    if (wl_display_dispatch_pending(display_) < 0) return false;
+  }
+  // A full socket is flushed again at the next round; anything else is a lost connection,
+  // which the read reports.
+  if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(display_);
+    return false;
+  }
+  // Rounded up, so that a tick is never woken for a millisecond early and slept again.
+  constexpr std::int64_t kNsPerMs = 1'000'000;
+  const int wait_ms =
+      timeout_ns
+          ? static_cast<int>((std::max<std::int64_t>(0, *timeout_ns) + kNsPerMs - 1) / kNsPerMs)
+          : -1;
+  pollfd watched{wl_display_get_fd(display_), POLLIN, 0};
+  const int ready = poll(&watched, 1, wait_ms);
+  if (ready > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    if (wl_display_read_events(display_) < 0) return false;
+  } else {
+    wl_display_cancel_read(display_);
+  }
+  return wl_display_dispatch_pending(display_) >= 0;
+}
+
+void WaylandGlobals::OutputsChanged() {
+  if (outputs_changed_) outputs_changed_();
+}
+
+std::vector<view::PixelRect> WaylandGlobals::OutputAreas() const {
+  std::vector<view::PixelRect> areas;
   for (const auto& output : outputs_) areas.push_back(output->logical);
   return areas;
 }

@@ -1,13 +1,14 @@
 // The Wayland view in a headless sway where it differs from other desktops: no task bar lists
 // it, a tick paints only the glyphs that changed, a layer surface belongs to one output, a lost
-// compositor, and an output of scale 2. (What the user does with the sign is in the scenarios,
-// tests/scenarios, on every desktop.)
+// compositor, an output that shrinks under the sign, and an output of scale 2. (What the user does
+// with the sign is in the scenarios, tests/scenarios, on every desktop.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -112,6 +113,33 @@ TEST_F(SignOnTwoOutputsTest, ASignDraggedOntoTheOtherOutputMovesThere) {
   EXPECT_NE(shot.At(x + kSignSize - 1, kCreatedY + kSignSize - 1), shot.At(0, 0));
   EXPECT_TRUE(program_->Running()) << Log();
 }
+
+// An output made smaller under the sign, or scaled up so that it holds fewer logical pixels,
+// must not leave the sign where nobody can see it: it comes back into view at once.
+class SignOnAShrinkingOutputTest : public WaylandSignTest,
+                                   public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SignOnAShrinkingOutputTest, ComesBackIntoView) {
+  ASSERT_TRUE(Start());
+  ParkPointer();
+  ASSERT_EQ(WaitForCorner(kCreatedX, kCreatedY), std::make_pair(kCreatedX, kCreatedY));
+  const std::string change = GetParam();
+  const std::size_t blank = change.find(' ');
+  sway_.Command({"output", "HEADLESS-1", change.substr(0, blank), change.substr(blank + 1)});
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  std::optional<ShownBox> shown;
+  while (!(shown = Shown(Shot())) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  ASSERT_TRUE(shown) << "the sign is out of sight after \"" << change << "\"\n" << Log();
+  // More than a sliver: the picture's corner at least.
+  EXPECT_GE(shown->right - shown->left, 40) << change;
+  EXPECT_GE(shown->bottom - shown->top, 40) << change;
+  EXPECT_TRUE(program_->Running()) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(ModeAndScale, SignOnAShrinkingOutputTest,
+                         ::testing::Values("mode 400x300", "scale 3"));
 
 TEST_F(SignOnSwayTest, ALostCompositorEndsTheSignWithAMessageAndStatusOne) {
   ASSERT_TRUE(Start());
