@@ -23,4 +23,23 @@ struct LayerMargins {
 };
 LayerMargins MarginsOn(const view::PixelRect& output, int x, int y);
 
+// What the sign does when the compositor closes its layer surface (the layer shell's `closed`:
+// the compositor no longer shows it, and the client should destroy it and may make a new one).
+// A clock that vanished for a reason of the compositor's own (its output turned off and back, a
+// reload of its configuration) comes back, as the user expects a desktop clock to; the user
+// ends it with a double-click. Only a compositor that keeps closing it before it is ever shown
+// makes the sign give up, rather than ask forever.
+class SurfaceCloses {
+ public:
+  static constexpr int kMostUnshown = 3;
+
+  // The compositor closed the surface. True when a new one is to be made.
+  bool Closed() { return ++unshown_ < kMostUnshown; }
+  // A frame was shown on the surface.
+  void Shown() { unshown_ = 0; }
+
+ private:
+  int unshown_ = 0;  // closes one after the other with no frame shown between them
+};
+
 }  // namespace platform::wayland

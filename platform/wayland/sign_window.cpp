@@ -10,7 +10,6 @@
 #include "platform/picture/gif_decoder.h"
 #include "platform/view/system_bits.h"
 #include "platform/wayland/double_click_setting.h"
-#include "platform/wayland/layer_place.h"
 #include "platform/wayland/layer_shell_protocol.h"
 #include "viewporter-client-protocol.h"
 
@@ -28,10 +27,6 @@ constexpr std::uint32_t kInk = 0x000000;
 // KWin keeps the bottom layer, below normal windows and above the wallpaper.
 constexpr auto kLayer = ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM;
 constexpr const char* kNamespace = "orvanta";
-
-// A compositor that closes the sign again and again before it ever shows it will not have it;
-// the sign then ends rather than ask forever.
-constexpr int kMostClosesUnshown = 3;
 
 // Linux input codes of the buttons, as the forms number them.
 constexpr view::SystemBit kButtons[] = {
@@ -134,16 +129,12 @@ void SignWindow::MoveWindow(const view::PixelRect& place) {
   place_ = place;
   if (resized) repaint_all_ = true;
   if (layer_ == nullptr) return;
-  // A layer surface belongs to its output and is cut off at that output's edge: a place on
-  // another output makes the surface again there. Not while a button is held, since the drag
-  // belongs to this surface; the release brings the sign over.
-  if (mirror_.HeldButtons() == 0) {
-    const std::vector<view::PixelRect> outputs = globals_.OutputAreas();
-    const std::size_t holding = OutputHolding(outputs, place_.x, place_.y);
-    if (holding < outputs.size() && globals_.Outputs()[holding]->output != output_) {
-      make_again_ = true;
-      return;
-    }
+  // A layer surface belongs to its output and is cut off at that output's edge: a place that
+  // belongs on another output makes the surface again there.
+  const Output* wanted = WantedOutput();
+  if (wanted != nullptr && wanted->output != output_) {
+    make_again_ = true;
+    return;
   }
   ApplyPlace();
 }
@@ -160,12 +151,24 @@ void SignWindow::ApplyPlace() {
   if (configured_) wl_surface_commit(surface_);
 }
 
-void SignWindow::Make() {
+const Output* SignWindow::WantedOutput() const {
   const std::vector<view::PixelRect> outputs = globals_.OutputAreas();
-  if (outputs.empty()) return;
-  const Output& output = *globals_.Outputs()[OutputHolding(outputs, place_.x, place_.y)];
-  output_ = output.output;
-  entered_scale_ = output.scale;
+  if (outputs.empty()) return nullptr;
+  // The output that holds the sign's corner; during a drag, the one that holds the pointer,
+  // which is the point the user holds: the surface moves over as that point crosses, and the
+  // drag goes on there (the compositor gives the new surface the pointer with the button still
+  // held, and the relative motion with it).
+  const bool dragging = mirror_.HeldButtons() != 0;
+  const std::size_t index = dragging ? OutputHolding(outputs, PointerX(), PointerY())
+                                     : OutputHolding(outputs, place_.x, place_.y);
+  return globals_.Outputs()[index].get();
+}
+
+void SignWindow::Make() {
+  const Output* output = WantedOutput();
+  if (output == nullptr) return;
+  output_ = output->output;
+  entered_scale_ = output->scale;
   preferred_120ths_.reset();
   closed_ = false;
   configured_ = false;
@@ -286,7 +289,7 @@ void SignWindow::Paint() {
   }
   frames_.Show(surface_, areas);
   shown_scale_ = scale;
-  closes_unshown_ = 0;
+  closes_.Shown();
   view::PaintLog& log = mirror_.Log();
   if (log.Enabled()) {
     wl_display_flush(globals_.Display());
@@ -298,14 +301,10 @@ void SignWindow::Paint() {
 void SignWindow::Present() {
   if (!wanted_ || closed_for_good_) return;
   if (closed_) {
-    // The compositor no longer shows the surface (the layer shell's `closed`): it asks the
-    // client to destroy it, and lets it make a new one. A clock that vanished for a reason of
-    // the compositor's own (its output turned off and back, a reload of its configuration)
-    // comes back, as the user expects a desktop clock to; the user ends it with a double-click.
-    // Only a compositor that keeps closing it before it is ever shown makes the sign give up.
+    // Destroyed, as the layer shell asks, and made again (see SurfaceCloses).
     Unmake();
     mirror_.CaptureLost();
-    if (++closes_unshown_ >= kMostClosesUnshown) {
+    if (!closes_.Closed()) {
       closed_for_good_ = true;
       return;
     }
@@ -346,6 +345,8 @@ void SignWindow::PointerSeenAt(const view::PixelRect& surface_place, double x, d
 
 void SignWindow::PointerEntered(std::uint32_t, double x, double y) {
   PointerSeenAt(surface_place_, x, y);
+  // A surface made anew during a drag gets the pointer with the button still held.
+  place_at_press_ = surface_place_;
   mirror_.Move(PointerX(), PointerY(), globals_.HeldKeys());
 }
 
@@ -382,7 +383,7 @@ void SignWindow::ButtonChanged(std::uint32_t time, std::uint32_t code, bool pres
   if (button == 0) return;
   if (!pressed) {
     mirror_.Release(button, PointerX(), PointerY(), globals_.HeldKeys());
-    // A drag that ended over another output takes the sign there.
+    // A drag that ended with the sign's corner over another output takes the sign there.
     if (mirror_.HeldButtons() == 0) MoveWindow(place_);
     return;
   }

@@ -13,6 +13,7 @@
 #include "platform/view/desktop_surface.h"
 #include "platform/view/form_mirror.h"
 #include "platform/view/paint_log.h"
+#include "platform/wayland/layer_place.h"
 #include "platform/wayland/pixel_view.h"
 #include "platform/wayland/placed_glyphs.h"
 #include "platform/wayland/shm_frames.h"
@@ -75,6 +76,8 @@ class SignWindow final : public view::DesktopSurface, public InputTarget {
     std::vector<PlacedGlyph> glyphs;
   };
 
+  // The output the surface belongs on, or null when there is none.
+  const Output* WantedOutput() const;
   void Make();
   void Unmake();
   // Sets the surface's margins and size for place_ on the output it belongs to.
@@ -102,8 +105,7 @@ class SignWindow final : public view::DesktopSurface, public InputTarget {
   wl_output* output_ = nullptr;
   bool configured_ = false;
   bool closed_ = false;
-  // Closes that came before the surface was ever shown, one after the other.
-  int closes_unshown_ = 0;
+  SurfaceCloses closes_;
   bool closed_for_good_ = false;
   int entered_scale_ = 1;
   std::optional<int> preferred_120ths_;

@@ -1,8 +1,10 @@
 // The Wayland view's rules, free of any compositor: the layer surface's output and margins for a
-// place on the desktop, the buffer's scale, and the double-click time from KDE's settings.
+// place on the desktop, what a closed surface leads to, the buffer's scale, and the double-click
+// time from KDE's settings.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,30 @@ TEST(LayerPlaceTest, TheSurfaceGoesOnTheOutputThatHoldsItsCornerWithMarginsFromT
     const std::size_t output = OutputHolding(c.outputs, c.x, c.y);
     EXPECT_EQ(output, c.output) << c.what;
     EXPECT_EQ(MarginsOn(c.outputs[output], c.x, c.y), c.margins) << c.what;
+  }
+}
+
+TEST(SurfaceClosesTest, AClosedSurfaceIsMadeAgainUnlessItKeepsClosingBeforeItIsShown) {
+  struct Case {
+    const char* what;
+    std::string events;  // c: closed, s: a frame shown
+    bool made_again;     // after the last close
+  };
+  const Case cases[] = {
+      {"once", "c", true},
+      {"twice, shown between", "cscscscsc", true},
+      {"again before shown", "cc", true},
+      {"a third time before shown", "ccc", false},
+      {"shown resets the count", "ccscc", true},
+  };
+  for (const Case& c : cases) {
+    SurfaceCloses closes;
+    bool made_again = true;
+    for (const char event : c.events) {
+      if (event == 'c') made_again = closes.Closed();
+      if (event == 's') closes.Shown();
+    }
+    EXPECT_EQ(made_again, c.made_again) << c.what;
   }
 }
 
