@@ -1,12 +1,15 @@
 #include "platform/wayland/wayland_globals.h"
 
+#include <X11/Xcursor/Xcursor.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <wayland-client.h>
-#include <wayland-cursor.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/wayland/layer_shell_protocol.h"
@@ -226,7 +229,7 @@ std::unique_ptr<WaylandGlobals> WaylandGlobals::Connect(std::string& why_not) {
 
 WaylandGlobals::~WaylandGlobals() {
   if (cursor_surface_ != nullptr) wl_surface_destroy(cursor_surface_);
-  if (cursor_theme_ != nullptr) wl_cursor_theme_destroy(cursor_theme_);
+  if (arrow_ != nullptr) wl_buffer_destroy(arrow_);
   if (display_ != nullptr) wl_display_disconnect(display_);
 }
 
@@ -338,29 +341,46 @@ void WaylandGlobals::SeatCapabilities(std::uint32_t capabilities) {
 }
 
 void WaylandGlobals::LoadArrow() {
-  // The usual cursor size; the theme named by XCURSOR_THEME, else the default one.
+  // The usual cursor size; the theme named by XCURSOR_THEME, else the default one. libXcursor
+  // reads one cursor file from the theme's folders, without any display.
   constexpr int kCursorSize = 24;
   const char* size = std::getenv("XCURSOR_SIZE");
   const int pixels = size != nullptr && std::atoi(size) > 0 ? std::atoi(size) : kCursorSize;
-  cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, shm_);
-  if (cursor_theme_ != nullptr) cursor_surface_ = wl_compositor_create_surface(compositor_);
+  const char* theme = std::getenv("XCURSOR_THEME");
+  XcursorImage* image = XcursorLibraryLoadImage("left_ptr", theme, pixels);
+  if (image == nullptr) image = XcursorLibraryLoadImage("default", theme, pixels);
+  if (image == nullptr) return;
+  const int width = static_cast<int>(image->width);
+  const int height = static_cast<int>(image->height);
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  const int fd = memfd_create("orvanta-arrow", MFD_CLOEXEC);
+  void* memory = MAP_FAILED;
+  if (fd >= 0 && ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+    memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  }
+  if (memory != MAP_FAILED) {
+    // Xcursor's pixels are premultiplied ARGB in native words, as wl_shm's ARGB8888 is.
+    std::memcpy(memory, image->pixels, bytes);
+    munmap(memory, bytes);
+    wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(bytes));
+    arrow_ = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
+    wl_shm_pool_destroy(pool);
+    arrow_width_ = width;
+    arrow_height_ = height;
+    arrow_hot_x_ = static_cast<int>(image->xhot);
+    arrow_hot_y_ = static_cast<int>(image->yhot);
+    cursor_surface_ = wl_compositor_create_surface(compositor_);
+  }
+  if (fd >= 0) close(fd);
+  XcursorImageDestroy(image);
 }
 
 void WaylandGlobals::ShowArrow(std::uint32_t serial) {
-  if (cursor_theme_ == nullptr) return;
-  wl_cursor* arrow = wl_cursor_theme_get_cursor(cursor_theme_, "left_ptr");
-  if (arrow == nullptr) arrow = wl_cursor_theme_get_cursor(cursor_theme_, "default");
-  if (arrow == nullptr || arrow->image_count == 0) return;
-  wl_cursor_image* image = arrow->images[0];
-  wl_buffer* buffer = wl_cursor_image_get_buffer(image);
-  if (buffer == nullptr) return;
-  wl_surface_attach(cursor_surface_, buffer, 0, 0);
-  wl_surface_damage(cursor_surface_, 0, 0, static_cast<std::int32_t>(image->width),
-                    static_cast<std::int32_t>(image->height));
+  if (arrow_ == nullptr) return;
+  wl_surface_attach(cursor_surface_, arrow_, 0, 0);
+  wl_surface_damage(cursor_surface_, 0, 0, arrow_width_, arrow_height_);
   wl_surface_commit(cursor_surface_);
-  wl_pointer_set_cursor(pointer_, serial, cursor_surface_,
-                        static_cast<std::int32_t>(image->hotspot_x),
-                        static_cast<std::int32_t>(image->hotspot_y));
+  wl_pointer_set_cursor(pointer_, serial, cursor_surface_, arrow_hot_x_, arrow_hot_y_);
 }
 
 bool WaylandGlobals::Dispatch(std::optional<std::int64_t> timeout_ns) {

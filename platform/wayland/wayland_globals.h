@@ -31,7 +31,7 @@ struct zwp_relative_pointer_v1;
 struct wp_fractional_scale_manager_v1;
 struct wp_viewporter;
 struct xdg_wm_base;
-struct wl_cursor_theme;
+struct wl_buffer;
 
 namespace platform::wayland {
 
@@ -109,8 +109,9 @@ class WaylandGlobals {
   void WatchOutput(Output& output);
   void SeatCapabilities(std::uint32_t capabilities);
   InputTarget* TargetOf(wl_surface* surface) const;
-  // Loads the cursor theme, before any event needs it: reading it takes long enough that a
-  // stream of pointer events could overflow the connection meanwhile.
+  // Loads the arrow of the cursor theme, before any event needs it. The arrow alone: a whole
+  // theme (libwayland-cursor's way) takes long enough to read that a stream of pointer events
+  // overflowed the connection meanwhile, and its hundreds of images stay in shared memory.
   void LoadArrow();
   // Shows the desktop's arrow over our surfaces; without a cursor theme the compositor keeps
   // the one it shows.
@@ -135,7 +136,11 @@ class WaylandGlobals {
   wp_fractional_scale_manager_v1* fractional_scale_ = nullptr;
   wp_viewporter* viewporter_ = nullptr;
   xdg_wm_base* wm_base_ = nullptr;
-  wl_cursor_theme* cursor_theme_ = nullptr;
+  wl_buffer* arrow_ = nullptr;
+  int arrow_width_ = 0;
+  int arrow_height_ = 0;
+  int arrow_hot_x_ = 0;
+  int arrow_hot_y_ = 0;
   wl_surface* cursor_surface_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
   std::function<void()> outputs_changed_;
