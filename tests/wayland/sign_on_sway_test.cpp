@@ -240,19 +240,19 @@ TEST_F(SignAtScaleTwoTest, StandsAtTwiceItsPlaceInPixelsWithSharpLetters) {
   EXPECT_GT(cut, inked / 10);
 }
 
-// A drag at scale 2 leaves nothing of the sign behind: the desktop shows only the sign where it
-// ended up, not rows of it where it stood during the drag.
+// A drag down and to the right at scale 2 leaves nothing of the sign behind: the desktop shows
+// only the sign where it ended up, not its top rows where it stood during the drag.
 TEST_F(SignAtScaleTwoTest, ADragLeavesNoTrail) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(WaitForCorner(2 * kCreatedX, 2 * kCreatedY),
             std::make_pair(2 * kCreatedX, 2 * kCreatedY));
   seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
   seat_.Press(kLeft);
-  seat_.MoveBy(-200, -120, 40);
+  seat_.MoveBy(150, 100, 40);
   seat_.Release(kLeft);
   ParkPointer();
-  const int x = 2 * (kCreatedX - 200);
-  const int y = 2 * (kCreatedY - 120);
+  const int x = 2 * (kCreatedX + 150);
+  const int y = 2 * (kCreatedY + 100);
   ASSERT_EQ(WaitForCorner(x, y), std::make_pair(x, y));
   const std::optional<ShownBox> shown = Shown(Shot());
   ASSERT_TRUE(shown);
