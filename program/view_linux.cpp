@@ -2,10 +2,10 @@
 #include <cstdlib>
 
 #include "platform/app/desktop.h"
-#include "platform/wayland/desktop.h"
 #include "platform/x11/desktop.h"
 #include "program/desktop_choice.h"
 #include "program/view.h"
+#include "program/wayland_module.h"
 
 namespace program {
 namespace {
@@ -29,13 +29,13 @@ int RunOnChosenDesktop(platform::Form& form) {
     case DesktopChoice::kX11Only:
       return Finish(platform::x11::RunOnDesktop(form), "X11");
     case DesktopChoice::kWaylandOnly:
-      return Finish(platform::wayland::RunOnDesktop(form), "Wayland");
+      return Finish(RunWaylandModule(form), "Wayland");
     case DesktopChoice::kWaylandThenX11:
       break;
   }
   // A Wayland session whose compositor has no layer shell (GNOME) runs the X11 view through
   // XWayland, without a word.
-  const platform::DesktopRun wayland = platform::wayland::RunOnDesktop(form);
+  const platform::DesktopRun wayland = RunWaylandModule(form);
   if (wayland.started) return wayland.status;
   return Finish(platform::x11::RunOnDesktop(form), "X11");
 }

@@ -7,6 +7,9 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstring>
+#include <utility>
+
+#include "platform/forms/form.h"
 
 namespace platform::wayland {
 namespace {
@@ -76,6 +79,17 @@ void KeyMap::SetModifiers(std::uint32_t depressed, std::uint32_t latched, std::u
 std::uint32_t KeyMap::SymbolOf(std::uint32_t code) const {
   if (state_ == nullptr) return PcKeyboardSymbol(code);
   return xkb_state_key_get_one_sym(state_, code + kXkbCodeOffset);
+}
+
+int KeyMap::HeldKeys() const {
+  if (state_ == nullptr) return 0;
+  constexpr std::pair<const char*, int> kKeys[] = {
+      {XKB_MOD_NAME_SHIFT, kShiftKey}, {XKB_MOD_NAME_CTRL, kCtrlKey}, {XKB_MOD_NAME_ALT, kAltKey}};
+  int held = 0;
+  for (const auto& [name, bit] : kKeys) {
+    if (xkb_state_mod_name_is_active(state_, name, XKB_STATE_MODS_EFFECTIVE) > 0) held |= bit;
+  }
+  return held;
 }
 
 }  // namespace platform::wayland

@@ -28,6 +28,8 @@ class KeyMap {
                     std::uint32_t group);
   // The XKB keysym of the key with Linux input code `code`; XKB_KEY_NoSymbol for none.
   std::uint32_t SymbolOf(std::uint32_t code) const;
+  // The Shift, Ctrl and Alt keys in effect, as the forms' key bits; none without a keymap.
+  int HeldKeys() const;
 
  private:
   void Drop();

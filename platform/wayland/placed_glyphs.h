@@ -18,7 +18,7 @@ struct PlacedGlyph {
   char32_t c = 0;
   PixelRect ink;  // where its bitmap lands, in buffer pixels; empty for a blank
   int pen = 0;    // where it stands on its line, so that a blank that moves counts as a change
-  int line_top = 0;
+  int baseline = 0;
   bool operator==(const PlacedGlyph&) const = default;
 };
 

@@ -56,7 +56,7 @@ void ShmFrames::Make(int width, int height, std::uint32_t ground) {
                   width, height);
     slot.pixels.Fill(slot.pixels.Whole(), ground);
   }
-  shown_ = 1;
+  shown_ = static_cast<int>(slots_.size()) - 1;
 }
 
 void ShmFrames::AddStale(Slot& slot, const PixelRect& area) {
@@ -76,7 +76,7 @@ PixelView ShmFrames::Begin(int width, int height, std::uint32_t ground,
                            std::vector<PixelRect>& areas) {
   continues_ = memory_ != nullptr && width == width_ && height == height_;
   if (!continues_) Make(width, height, ground);
-  const int next = 1 - shown_;
+  const int next = (shown_ + 1) % static_cast<int>(slots_.size());
   Slot& slot = slots_[static_cast<std::size_t>(next)];
   // A frame begun again before it was shown may have been drawn anywhere.
   if (begun_ == next) slot.stale = {slot.pixels.Whole()};
@@ -101,7 +101,11 @@ void ShmFrames::Show(wl_surface* surface, const std::vector<PixelRect>& damage) 
   }
   wl_surface_commit(surface);
   wl_buffer_destroy(buffer);
-  for (const PixelRect& area : damage) AddStale(slots_[static_cast<std::size_t>(shown_)], area);
+  // The other slots now differ from the frame shown wherever it was painted.
+  for (std::size_t n = 0; n < slots_.size(); ++n) {
+    if (static_cast<int>(n) == begun_) continue;
+    for (const PixelRect& area : damage) AddStale(slots_[n], area);
+  }
   shown_ = begun_;
   begun_ = -1;
 }

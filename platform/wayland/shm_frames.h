@@ -1,10 +1,12 @@
-// The frames the sign shows, drawn in turn in two slots of one shared-memory pool. Each frame
+// The frames the sign shows, drawn in turn in three slots of one shared-memory pool. Each frame
 // gets a wl_buffer of its own that is destroyed as soon as the commit that shows it is sent, so
-// the compositor has no release to send: with buffers kept until released, the release of the
-// frame before would wake an idle sign a second time each second, a moment after its tick. The
-// protocol allows this. A slot is written again only once a later frame has been committed, so
-// it is no longer what the surface shows; had the compositor not yet taken that commit, the
-// worst is one frame of the sign in the middle of its next paint.
+// the compositor has no release to send: with buffers kept until released, the release of each
+// frame would wake an idle sign a second time each second, a moment after its tick. The
+// protocol allows this. A slot is written again only after two later frames have been
+// committed: the compositor, which takes commits in order, has then been handed a newer frame
+// twice over, and has let go of the slot unless it lags two whole frames behind. With two slots
+// the one written would be the frame the compositor had only just been told to replace, and one
+// that had not yet taken the commit could show the sign half painted.
 #pragma once
 
 #include <array>
@@ -27,7 +29,7 @@ class ShmFrames {
   ShmFrames(const ShmFrames&) = delete;
   ShmFrames& operator=(const ShmFrames&) = delete;
 
-  // Starts a frame of that size to draw in, in the slot that is not on the screen. When the
+  // Starts a frame of that size to draw in, in the slot that was shown longest ago. When the
   // last frame had the same size, the slot holds that frame's pixels except where the frames
   // shown since the slot was last drawn changed them: those areas are added to `areas`, which
   // the caller paints whole. Otherwise the slot is all `ground` and `Continues()` is false.
@@ -54,7 +56,7 @@ class ShmFrames {
   std::size_t size_ = 0;
   int width_ = 0;
   int height_ = 0;
-  std::array<Slot, 2> slots_;
+  std::array<Slot, 3> slots_;
   int shown_ = 0;   // the slot last shown
   int begun_ = -1;  // the slot drawn in, until it is shown
   bool continues_ = false;

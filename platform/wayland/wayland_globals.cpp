@@ -1,10 +1,15 @@
 #include "platform/wayland/wayland_globals.h"
 
+#include <X11/Xcursor/Xcursor.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <wayland-client.h>
-#include <wayland-cursor.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/wayland/layer_shell_protocol.h"
@@ -132,12 +137,17 @@ struct WaylandGlobals::Listeners {
     if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
     output.mode_width = width;
     output.mode_height = height;
-    if (output.xdg_output == nullptr) {
-      output.logical.width = width / std::max(1, output.scale);
-      output.logical.height = height / std::max(1, output.scale);
-    }
   }
-  static void OutputDone(void*, wl_output*) {}
+  // The end of a round of changes: of wl_output's and, from xdg-output's version 3 on, of
+  // xdg-output's too.
+  static void OutputDone(void* data, wl_output*) {
+    auto& output = *static_cast<Output*>(data);
+    if (output.xdg_output == nullptr) {
+      output.logical.w = output.mode_width / std::max(1, output.scale);
+      output.logical.h = output.mode_height / std::max(1, output.scale);
+    }
+    output.owner->OutputsChanged();
+  }
   static void OutputName(void*, wl_output*, const char*) {}
   static void Scale(void* data, wl_output*, std::int32_t factor) {
     static_cast<Output*>(data)->scale = std::max(1, factor);
@@ -156,10 +166,12 @@ struct WaylandGlobals::Listeners {
   }
   static void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
     auto& output = *static_cast<Output*>(data);
-    output.logical.width = width;
-    output.logical.height = height;
+    output.logical.w = width;
+    output.logical.h = height;
   }
-  static void XdgDone(void*, zxdg_output_v1*) {}
+  static void XdgDone(void* data, zxdg_output_v1*) {
+    static_cast<Output*>(data)->owner->OutputsChanged();
+  }
   static void XdgName(void*, zxdg_output_v1*, const char*) {}
   static void XdgDescription(void*, zxdg_output_v1*, const char*) {}
   static constexpr zxdg_output_v1_listener kXdgOutput{.logical_position = LogicalPosition,
@@ -170,12 +182,22 @@ struct WaylandGlobals::Listeners {
 };
 
 std::unique_ptr<WaylandGlobals> WaylandGlobals::Connect(std::string& why_not) {
+  // libwayland would fall back on "wayland-0", which is no session's choice: a program
+  // started outside a Wayland session would then name a display that nobody asked for.
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  const char* socket = std::getenv("WAYLAND_SOCKET");
+  const bool named = name != nullptr && *name != '\0';
+  if (!named && (socket == nullptr || *socket == '\0')) {
+    why_not =
+        "no Wayland display: WAYLAND_DISPLAY is not set; the Wayland view needs a Wayland "
+        "desktop session";
+    return nullptr;
+  }
   std::unique_ptr<WaylandGlobals> globals(new WaylandGlobals());
   globals->display_ = wl_display_connect(nullptr);
   if (globals->display_ == nullptr) {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    why_not = std::string("cannot connect to the Wayland display \"") +
-              (name != nullptr && *name != '\0' ? name : "wayland-0") + "\"";
+    why_not = named ? std::string("cannot connect to the Wayland display \"") + name + "\""
+                    : std::string("cannot connect to the Wayland socket that WAYLAND_SOCKET names");
     return nullptr;
   }
   static const wl_registry_listener registry_listener{.global = Global,
@@ -201,12 +223,13 @@ std::unique_ptr<WaylandGlobals> WaylandGlobals::Connect(std::string& why_not) {
     why_not = "the Wayland compositor has no output to show the sign on";
     return nullptr;
   }
+  globals->LoadArrow();
   return globals;
 }
 
 WaylandGlobals::~WaylandGlobals() {
   if (cursor_surface_ != nullptr) wl_surface_destroy(cursor_surface_);
-  if (cursor_theme_ != nullptr) wl_cursor_theme_destroy(cursor_theme_);
+  if (arrow_ != nullptr) wl_buffer_destroy(arrow_);
   if (display_ != nullptr) wl_display_disconnect(display_);
 }
 
@@ -257,11 +280,12 @@ void WaylandGlobals::GlobalRemove(void* data, wl_registry*, std::uint32_t name) 
     wl_output_destroy((*gone)->output);
   }
   globals.outputs_.erase(gone);
-  if (globals.output_removed_) globals.output_removed_();
+  globals.OutputsChanged();
 }
 
 void WaylandGlobals::AddOutput(std::uint32_t name, std::uint32_t version) {
   auto output = std::make_unique<Output>();
+  output->owner = this;
   output->name = name;
   output->output = Bind<wl_output>(registry_, name, wl_output_interface, version, 3);
   wl_output_add_listener(output->output, &Listeners::kOutput, output.get());
@@ -316,33 +340,81 @@ void WaylandGlobals::SeatCapabilities(std::uint32_t capabilities) {
   }
 }
 
-void WaylandGlobals::ShowArrow(std::uint32_t serial) {
-  // The usual cursor size; the theme named by XCURSOR_THEME, else the default one.
+void WaylandGlobals::LoadArrow() {
+  // The usual cursor size; the theme named by XCURSOR_THEME, else the default one. libXcursor
+  // reads one cursor file from the theme's folders, without any display.
   constexpr int kCursorSize = 24;
-  if (cursor_theme_ == nullptr) {
-    const char* size = std::getenv("XCURSOR_SIZE");
-    const int pixels = size != nullptr && std::atoi(size) > 0 ? std::atoi(size) : kCursorSize;
-    cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, shm_);
-    if (cursor_theme_ == nullptr) return;
+  const char* size = std::getenv("XCURSOR_SIZE");
+  const int pixels = size != nullptr && std::atoi(size) > 0 ? std::atoi(size) : kCursorSize;
+  const char* theme = std::getenv("XCURSOR_THEME");
+  XcursorImage* image = XcursorLibraryLoadImage("left_ptr", theme, pixels);
+  if (image == nullptr) image = XcursorLibraryLoadImage("default", theme, pixels);
+  if (image == nullptr) return;
+  const int width = static_cast<int>(image->width);
+  const int height = static_cast<int>(image->height);
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  const int fd = memfd_create("orvanta-arrow", MFD_CLOEXEC);
+  void* memory = MAP_FAILED;
+  if (fd >= 0 && ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+    memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  }
+  if (memory != MAP_FAILED) {
+    // Xcursor's pixels are premultiplied ARGB in native words, as wl_shm's ARGB8888 is.
+    std::memcpy(memory, image->pixels, bytes);
+    munmap(memory, bytes);
+    wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(bytes));
+    arrow_ = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
+    wl_shm_pool_destroy(pool);
+    arrow_width_ = width;
+    arrow_height_ = height;
+    arrow_hot_x_ = static_cast<int>(image->xhot);
+    arrow_hot_y_ = static_cast<int>(image->yhot);
     cursor_surface_ = wl_compositor_create_surface(compositor_);
   }
-  wl_cursor* arrow = wl_cursor_theme_get_cursor(cursor_theme_, "left_ptr");
-  if (arrow == nullptr) arrow = wl_cursor_theme_get_cursor(cursor_theme_, "default");
-  if (arrow == nullptr || arrow->image_count == 0) return;
-  wl_cursor_image* image = arrow->images[0];
-  wl_buffer* buffer = wl_cursor_image_get_buffer(image);
-  if (buffer == nullptr) return;
-  wl_surface_attach(cursor_surface_, buffer, 0, 0);
-  wl_surface_damage(cursor_surface_, 0, 0, static_cast<std::int32_t>(image->width),
-                    static_cast<std::int32_t>(image->height));
-  wl_surface_commit(cursor_surface_);
-  wl_pointer_set_cursor(pointer_, serial, cursor_surface_,
-                        static_cast<std::int32_t>(image->hotspot_x),
-                        static_cast<std::int32_t>(image->hotspot_y));
+  if (fd >= 0) close(fd);
+  XcursorImageDestroy(image);
 }
 
-std::vector<LogicalRect> WaylandGlobals::OutputAreas() const {
-  std::vector<LogicalRect> areas;
+void WaylandGlobals::ShowArrow(std::uint32_t serial) {
+  if (arrow_ == nullptr) return;
+  wl_surface_attach(cursor_surface_, arrow_, 0, 0);
+  wl_surface_damage(cursor_surface_, 0, 0, arrow_width_, arrow_height_);
+  wl_surface_commit(cursor_surface_);
+  wl_pointer_set_cursor(pointer_, serial, cursor_surface_, arrow_hot_x_, arrow_hot_y_);
+}
+
+bool WaylandGlobals::Dispatch(std::optional<std::int64_t> timeout_ns) {
+  while (wl_display_prepare_read(display_) != 0) {
+    if (wl_display_dispatch_pending(display_) < 0) return false;
+  }
+  // A full socket is flushed again at the next round; anything else is a lost connection,
+  // which the read reports.
+  if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(display_);
+    return false;
+  }
+  // Rounded up, so that a tick is never woken for a millisecond early and slept again.
+  constexpr std::int64_t kNsPerMs = 1'000'000;
+  const int wait_ms =
+      timeout_ns
+          ? static_cast<int>((std::max<std::int64_t>(0, *timeout_ns) + kNsPerMs - 1) / kNsPerMs)
+          : -1;
+  pollfd watched{wl_display_get_fd(display_), POLLIN, 0};
+  const int ready = poll(&watched, 1, wait_ms);
+  if (ready > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    if (wl_display_read_events(display_) < 0) return false;
+  } else {
+    wl_display_cancel_read(display_);
+  }
+  return wl_display_dispatch_pending(display_) >= 0;
+}
+
+void WaylandGlobals::OutputsChanged() {
+  if (outputs_changed_) outputs_changed_();
+}
+
+std::vector<view::PixelRect> WaylandGlobals::OutputAreas() const {
+  std::vector<view::PixelRect> areas;
   for (const auto& output : outputs_) areas.push_back(output->logical);
   return areas;
 }

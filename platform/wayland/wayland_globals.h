@@ -1,17 +1,18 @@
 // The connection to the Wayland compositor and the globals the view binds: the compositor,
 // shared memory, the seat's pointer and keyboard, the outputs with their logical places, and
-// the shells and helpers the sign and its dialogs use. Input events go to the target that owns
-// the surface they concern.
+// the shells and helpers the sign and its message boxes use. Input events go to the target that
+// owns the surface they concern.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/view/pixel_rect.h"
 #include "platform/wayland/key_map.h"
-#include "platform/wayland/layer_place.h"
 
 struct wl_display;
 struct wl_registry;
@@ -30,7 +31,7 @@ struct zwp_relative_pointer_v1;
 struct wp_fractional_scale_manager_v1;
 struct wp_viewporter;
 struct xdg_wm_base;
-struct wl_cursor_theme;
+struct wl_buffer;
 
 namespace platform::wayland {
 
@@ -48,11 +49,14 @@ class InputTarget {
   virtual void KeyPressed(std::uint32_t /*keysym*/) {}
 };
 
+class WaylandGlobals;
+
 struct Output {
+  WaylandGlobals* owner = nullptr;
   wl_output* output = nullptr;
   std::uint32_t name = 0;  // the registry's
   zxdg_output_v1* xdg_output = nullptr;
-  LogicalRect logical;
+  view::PixelRect logical;  // the place and size on the desktop, in logical pixels
   int scale = 1;
   // From wl_output until xdg-output tells the logical place.
   int mode_width = 0;
@@ -75,14 +79,22 @@ class WaylandGlobals {
   xdg_wm_base* WmBase() const { return wm_base_; }
   wp_fractional_scale_manager_v1* FractionalScale() const { return fractional_scale_; }
   wp_viewporter* Viewporter() const { return viewporter_; }
-  wl_pointer* Pointer() const { return pointer_; }
   bool HasRelativePointer() const { return relative_pointer_ != nullptr; }
 
   const std::vector<std::unique_ptr<Output>>& Outputs() const { return outputs_; }
-  std::vector<LogicalRect> OutputAreas() const;
+  // The outputs' logical areas, in the compositor's order.
+  std::vector<view::PixelRect> OutputAreas() const;
   const Output* OutputOf(const wl_output* output) const;
-  // Called after an output went away (its object is already gone).
-  void OnOutputRemoved(std::function<void()> handler) { output_removed_ = std::move(handler); }
+  // Called when the outputs have changed: one came or went (its object is already gone), or
+  // one took a new place, size or scale.
+  void OnOutputsChanged(std::function<void()> handler) { outputs_changed_ = std::move(handler); }
+  // The Shift, Ctrl and Alt keys held, as the forms' key bits, by the keyboard's last report.
+  // The compositor reports them only to the client that has the keyboard's focus.
+  int HeldKeys() const { return key_map_.HeldKeys(); }
+
+  // Sends what is buffered, waits for events up to `timeout_ns` (none: as long as it takes)
+  // and dispatches them. False when the connection is lost.
+  bool Dispatch(std::optional<std::int64_t> timeout_ns);
 
   // Routes the seat's events on `surface` to `target`; null removes the route.
   void Route(wl_surface* surface, InputTarget* target);
@@ -97,9 +109,14 @@ class WaylandGlobals {
   void WatchOutput(Output& output);
   void SeatCapabilities(std::uint32_t capabilities);
   InputTarget* TargetOf(wl_surface* surface) const;
+  // Loads the arrow of the cursor theme, before any event needs it. The arrow alone: a whole
+  // theme (libwayland-cursor's way) takes long enough to read that a stream of pointer events
+  // overflowed the connection meanwhile, and its hundreds of images stay in shared memory.
+  void LoadArrow();
   // Shows the desktop's arrow over our surfaces; without a cursor theme the compositor keeps
   // the one it shows.
   void ShowArrow(std::uint32_t serial);
+  void OutputsChanged();
 
   struct Listeners;
   friend struct Listeners;
@@ -119,10 +136,14 @@ class WaylandGlobals {
   wp_fractional_scale_manager_v1* fractional_scale_ = nullptr;
   wp_viewporter* viewporter_ = nullptr;
   xdg_wm_base* wm_base_ = nullptr;
-  wl_cursor_theme* cursor_theme_ = nullptr;
+  wl_buffer* arrow_ = nullptr;
+  int arrow_width_ = 0;
+  int arrow_height_ = 0;
+  int arrow_hot_x_ = 0;
+  int arrow_hot_y_ = 0;
   wl_surface* cursor_surface_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
-  std::function<void()> output_removed_;
+  std::function<void()> outputs_changed_;
 
   std::vector<std::pair<wl_surface*, InputTarget*>> routes_;
   InputTarget* pointer_focus_ = nullptr;

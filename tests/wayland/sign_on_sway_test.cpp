@@ -1,13 +1,16 @@
 // The Wayland view in a headless sway where it differs from other desktops: no task bar lists
 // it, a tick paints only the glyphs that changed, a layer surface belongs to one output, a lost
-// compositor, and an output of scale 2. (What the user does with the sign is in the scenarios,
-// tests/scenarios, on every desktop.)
+// compositor, a drag onto an output of scale 2, an output that shrinks under the sign, and an
+// output of scale 2. (What the user does with the sign is in the scenarios, tests/scenarios, on
+// every desktop.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -113,6 +116,86 @@ TEST_F(SignOnTwoOutputsTest, ASignDraggedOntoTheOtherOutputMovesThere) {
   EXPECT_TRUE(program_->Running()) << Log();
 }
 
+// A drag whose grabbed point crosses onto an output of another scale goes on there: the sign
+// is made again on that output while the button is still held, and shows there mid-drag.
+TEST_F(SignOnSwayTest, ADragGoesOnOntoAnOutputOfScaleTwo) {
+  sway_.Command({"create_output"});
+  sway_.Command(
+      {"output", "HEADLESS-2", "mode", "2048x1536", "scale", "2", "position", "1024", "0"});
+  seat_.SetDesktopSize(2 * kScreenWidth, kScreenHeight);
+  // The box of what stands on one output alone, in that output's pixels, once its corner at
+  // `corner` (top-left, or bottom-right when `from_bottom`) is at (x, y); what stands there
+  // when it never gets so far. (A shot of both outputs would show the first at the second's
+  // scale.)
+  const auto wait_on = [&](const char* output, int x, int y, bool from_bottom = false) {
+    std::optional<ShownBox> shown;
+    const auto corner = [&] {
+      if (!shown) return std::make_pair(-1, -1);
+      return from_bottom ? std::make_pair(shown->right, shown->bottom)
+                         : std::make_pair(shown->left, shown->top);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    do {
+      const harness::CommandResult grim =
+          harness::RunCommand({"grim", "-o", output, "-t", "ppm", "-"}, sway_.Environment());
+      if (grim.status != 0) throw std::runtime_error("grim failed: " + grim.err);
+      const harness::Screenshot shot = harness::Screenshot::FromPpm(grim.out);
+      shot.Save(folder_ / (std::string(output) + ".ppm"));
+      shown = Shown(shot);
+      if (corner() == std::make_pair(x, y)) break;
+      std::this_thread::sleep_for(milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return corner();
+  };
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(wait_on("HEADLESS-1", kCreatedX, kCreatedY), std::make_pair(kCreatedX, kCreatedY));
+  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
+  seat_.Press(kLeft);
+  seat_.MoveBy(700, 0, 10);
+  const int x = 2 * (kCreatedX + 700 - kScreenWidth);
+  // On the second output, at two pixels a logical one.
+  EXPECT_EQ(wait_on("HEADLESS-2", x, 2 * kCreatedY), std::make_pair(x, 2 * kCreatedY))
+      << "not on the second output mid-drag\n"
+      << Log();
+  // The drag goes on there with the button held, the grabbed point under the pointer.
+  seat_.MoveBy(0, 50, 5);
+  seat_.Release(kLeft);
+  // Its bottom-right corner: sway 1.7 leaves rows of a layer surface behind where it moved
+  // down on an output of scale 2 that does not stand at the desktop's origin; the surface's
+  // own damage is not at fault, as the trail lies outside it.
+  const int right = x + 2 * kSignSize - 1;
+  const int bottom = 2 * (kCreatedY + 50 + kSignSize) - 1;
+  EXPECT_EQ(wait_on("HEADLESS-2", right, bottom, true), std::make_pair(right, bottom)) << Log();
+  EXPECT_TRUE(program_->Running()) << Log();
+}
+
+// An output made smaller under the sign, or scaled up so that it holds fewer logical pixels,
+// must not leave the sign where nobody can see it: it comes back into view at once.
+class SignOnAShrinkingOutputTest : public WaylandSignTest,
+                                   public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SignOnAShrinkingOutputTest, ComesBackIntoView) {
+  ASSERT_TRUE(Start());
+  ParkPointer();
+  ASSERT_EQ(WaitForCorner(kCreatedX, kCreatedY), std::make_pair(kCreatedX, kCreatedY));
+  const std::string change = GetParam();
+  const std::size_t blank = change.find(' ');
+  sway_.Command({"output", "HEADLESS-1", change.substr(0, blank), change.substr(blank + 1)});
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  std::optional<ShownBox> shown;
+  while (!(shown = Shown(Shot())) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  ASSERT_TRUE(shown) << "the sign is out of sight after \"" << change << "\"\n" << Log();
+  // More than a sliver: the picture's corner at least.
+  EXPECT_GE(shown->right - shown->left, 40) << change;
+  EXPECT_GE(shown->bottom - shown->top, 40) << change;
+  EXPECT_TRUE(program_->Running()) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(ModeAndScale, SignOnAShrinkingOutputTest,
+                         ::testing::Values("mode 400x300", "scale 3"));
+
 TEST_F(SignOnSwayTest, ALostCompositorEndsTheSignWithAMessageAndStatusOne) {
   ASSERT_TRUE(Start());
   sway_.Kill();
@@ -155,6 +238,26 @@ TEST_F(SignAtScaleTwoTest, StandsAtTwiceItsPlaceInPixelsWithSharpLetters) {
   }
   ASSERT_GT(inked, 200) << "no letters in the time's box";
   EXPECT_GT(cut, inked / 10);
+}
+
+// A drag down and to the right at scale 2 leaves nothing of the sign behind: the desktop shows
+// only the sign where it ended up, not its top rows where it stood during the drag.
+TEST_F(SignAtScaleTwoTest, ADragLeavesNoTrail) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(WaitForCorner(2 * kCreatedX, 2 * kCreatedY),
+            std::make_pair(2 * kCreatedX, 2 * kCreatedY));
+  seat_.MoveTo(kCreatedX + kPictureX, kCreatedY + kPictureY);
+  seat_.Press(kLeft);
+  seat_.MoveBy(150, 100, 40);
+  seat_.Release(kLeft);
+  ParkPointer();
+  const int x = 2 * (kCreatedX + 150);
+  const int y = 2 * (kCreatedY + 100);
+  ASSERT_EQ(WaitForCorner(x, y), std::make_pair(x, y));
+  const std::optional<ShownBox> shown = Shown(Shot());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->right, x + 2 * kSignSize - 1);
+  EXPECT_EQ(shown->bottom, y + 2 * kSignSize - 1);
 }
 
 }  // namespace

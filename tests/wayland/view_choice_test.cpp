@@ -20,8 +20,9 @@ TEST(ViewChoiceTest, AViewThatCannotStartSaysWhyAndEndsWithStatusOne) {
     const char* message;
   };
   const Case cases[] = {
-      {"wayland", "no-such-wayland-display", "", "the Wayland view cannot start"},
-      {"wayland", "", "", "the Wayland view cannot start"},
+      {"wayland", "no-such-wayland-display", "", "\"no-such-wayland-display\""},
+      // Not the display libwayland would try in its place, which nobody named.
+      {"wayland", "", "", "WAYLAND_DISPLAY is not set"},
       {"x11", "", "", "DISPLAY is not set"},
       {"motif", "", "", "it must be \"x11\" or \"wayland\""},
   };

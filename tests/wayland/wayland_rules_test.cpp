@@ -1,86 +1,67 @@
 // The Wayland view's rules, free of any compositor: the layer surface's output and margins for a
-// place in twips, the pointer's travel during a drag, the buffer's scale, the double-click time
-// from KDE's settings, and which view a session starts.
+// place on the desktop, what a closed surface leads to, the buffer's scale, and the double-click
+// time from KDE's settings.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/wayland/double_click_setting.h"
 #include "platform/wayland/layer_place.h"
 #include "platform/wayland/surface_scale.h"
-#include "sign/form1.h"
 
 namespace platform::wayland {
 namespace {
 
-TEST(LayerPlaceTest, TheMarginsPutTheSurfaceAtTheFormsPlaceOnTheOutputThatHoldsIt) {
-  const std::vector<LogicalRect> one{{0, 0, 1024, 768}};
-  const std::vector<LogicalRect> two{{0, 0, 1024, 768}, {1024, -200, 1280, 1024}};
+TEST(LayerPlaceTest, TheSurfaceGoesOnTheOutputThatHoldsItsCornerWithMarginsFromThatOutput) {
+  using view::PixelRect;
+  const std::vector<PixelRect> one{{0, 0, 1024, 768}};
+  const std::vector<PixelRect> two{{0, 0, 1024, 768}, {1024, -200, 1280, 1024}};
   struct Case {
     const char* what;
-    const std::vector<LogicalRect>& outputs;
-    float left;
-    float top;
-    LayerPlace expected;
+    const std::vector<PixelRect>& outputs;
+    int x;
+    int y;
+    std::size_t output;
+    LayerMargins margins;
   };
   const Case cases[] = {
-      {"the usual place", one, 6495, 3975, {0, 433, 265}},
-      {"halves round to even", one, 22.5f, 37.5f, {0, 2, 2}},
-      {"on the second output", two, 1500 * 15, 100 * 15, {1, 476, 300}},
-      {"above the second output", two, 1100 * 15, -300 * 15, {1, 76, -100}},
-      {"left of every output", two, -100 * 15, 10 * 15, {0, -100, 10}},
-      {"past the right edge", two, 2400 * 15, 0, {1, 1376, 200}},
+      {"the usual place", one, 433, 265, 0, {433, 265}},
+      {"on the second output", two, 1500, 100, 1, {476, 300}},
+      {"above the second output", two, 1100, -300, 1, {76, -100}},
+      {"left of every output", two, -100, 10, 0, {-100, 10}},
+      {"past the right edge", two, 2400, 0, 1, {1376, 200}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PlaceOnOutputs(c.outputs, c.left, c.top), c.expected) << c.what;
+    const std::size_t output = OutputHolding(c.outputs, c.x, c.y);
+    EXPECT_EQ(output, c.output) << c.what;
+    EXPECT_EQ(MarginsOn(c.outputs[output], c.x, c.y), c.margins) << c.what;
   }
 }
 
-TEST(LayerPlaceTest, ScreensAreTheOutputsLogicalAreasInTwips) {
-  const std::vector<LogicalRect> outputs{{0, 0, 1024, 768}, {1024, -200, 640, 400}};
-  const std::vector<ScreenArea> screens = ScreensOf(outputs);
-  ASSERT_EQ(screens.size(), 2u);
-  EXPECT_EQ(screens[1].left, 1024 * 15);
-  EXPECT_EQ(screens[1].top, -200 * 15);
-  EXPECT_EQ(screens[1].width, 640 * 15);
-  EXPECT_EQ(screens[1].height, 400 * 15);
-  EXPECT_EQ(screens[1].twips_per_pixel, 15);
-}
-
-// The sign's own drag handlers, fed as the view feeds them: the surface follows the pointer's
-// travel exactly, and the grabbed point stays under the pointer, whatever the steps.
-TEST(PointerTrackTest, ADragMovesTheFormByThePointersTravelAndKeepsTheGrabbedPoint) {
+TEST(SurfaceClosesTest, AClosedSurfaceIsMadeAgainUnlessItKeepsClosingBeforeItIsShown) {
   struct Case {
     const char* what;
-    std::vector<std::pair<double, double>> steps;
-    int expected_x;
-    int expected_y;
+    std::string events;  // c: closed, s: a frame shown
+    bool made_again;     // after the last close
   };
   const Case cases[] = {
-      {"one long step", {{150, 120}}, 583, 385},
-      {"many small steps back", {{-10, -5}, {-10, -5}, {-10, -5}, {-70, -35}}, 333, 215},
-      {"half pixels add up", {{0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}, {0.5, -0.5}}, 435, 265},
+      {"once", "c", true},
+      {"twice, shown between", "cscscscsc", true},
+      {"again before shown", "cc", true},
+      {"a third time before shown", "ccc", false},
+      {"shown resets the count", "ccscc", true},
   };
   for (const Case& c : cases) {
-    sign::Form1 form;
-    PointerTrack pointer;
-    const int origin_x = LogicalPixels(form.Left());
-    const int origin_y = LogicalPixels(form.Top());
-    pointer.SeenOnSurface(origin_x, origin_y, 20, 20);
-    const float grab_x = pointer.FormX(form.Left());
-    const float grab_y = pointer.FormY(form.Top());
-    form.Form_MouseDown(kLeftButton, 0, grab_x, grab_y);
-    for (const auto& [dx, dy] : c.steps) {
-      pointer.MovedBy(dx, dy);
-      form.Form_MouseMove(kLeftButton, 0, pointer.FormX(form.Left()), pointer.FormY(form.Top()));
-      EXPECT_FLOAT_EQ(pointer.FormX(form.Left()), grab_x) << c.what;
-      EXPECT_FLOAT_EQ(pointer.FormY(form.Top()), grab_y) << c.what;
+    SurfaceCloses closes;
+    bool made_again = true;
+    for (const char event : c.events) {
+      if (event == 'c') made_again = closes.Closed();
+      if (event == 's') closes.Shown();
     }
-    form.Form_MouseUp(kLeftButton, 0, 0, 0);
-    EXPECT_EQ(LogicalPixels(form.Left()), c.expected_x) << c.what;
-    EXPECT_EQ(LogicalPixels(form.Top()), c.expected_y) << c.what;
+    EXPECT_EQ(made_again, c.made_again) << c.what;
   }
 }
 
