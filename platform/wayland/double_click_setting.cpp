@@ -9,6 +9,10 @@
 namespace platform::wayland {
 namespace {
 
+// KDE's programs take this when kdeglobals names no interval (KDE's platform integration's own
+// default), and so a user of a fresh Plasma session double-clicks at this pace.
+constexpr int kKdeDefaultDoubleClickMs = 400;
+
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
@@ -49,15 +53,29 @@ std::optional<int> KdeDoubleClickInterval(std::string_view kdeglobals) {
   return interval;
 }
 
+int DoubleClickTimeOn(std::string_view current_desktop, std::optional<int> kde_interval) {
+  if (kde_interval) return *kde_interval;
+  while (!current_desktop.empty()) {
+    const auto end = current_desktop.find(':');
+    if (current_desktop.substr(0, end) == "KDE") return kKdeDefaultDoubleClickMs;
+    current_desktop =
+        end == std::string_view::npos ? std::string_view() : current_desktop.substr(end + 1);
+  }
+  return view::DoubleClickRule{}.time_ms;
+}
+
 view::DoubleClickRule ReadDesktopDoubleClickRule() {
+  std::optional<int> kde_interval;
+  if (const std::string folder = ConfigFolder(); !folder.empty()) {
+    if (std::ifstream file(folder + "/kdeglobals"); file) {
+      std::ostringstream text;
+      text << file.rdbuf();
+      kde_interval = KdeDoubleClickInterval(text.str());
+    }
+  }
+  const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
   view::DoubleClickRule rule;
-  const std::string folder = ConfigFolder();
-  if (folder.empty()) return rule;
-  std::ifstream file(folder + "/kdeglobals");
-  if (!file) return rule;
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (const auto interval = KdeDoubleClickInterval(text.str())) rule.time_ms = *interval;
+  rule.time_ms = DoubleClickTimeOn(desktop != nullptr ? desktop : "", kde_interval);
   return rule;
 }
 

@@ -1,5 +1,6 @@
 // The desktop's double-click time on Wayland, where no protocol tells it: KDE keeps it in
-// kdeglobals; other desktops leave the usual 500 ms.
+// kdeglobals, and where that has none KDE's programs take 400 ms; other desktops leave the usual
+// 500 ms.
 #pragma once
 
 #include <optional>
@@ -13,8 +14,12 @@ namespace platform::wayland {
 // positive number of milliseconds.
 std::optional<int> KdeDoubleClickInterval(std::string_view kdeglobals);
 
+// The double-click time on the desktop named by XDG_CURRENT_DESKTOP (a list separated by
+// colons), given the interval of the user's kdeglobals, if any.
+int DoubleClickTimeOn(std::string_view current_desktop, std::optional<int> kde_interval);
+
 // The rule in force: the usual one, with the time from the user's kdeglobals where it has one
-// ($XDG_CONFIG_HOME, else ~/.config).
+// ($XDG_CONFIG_HOME, else ~/.config), or KDE's own default on KDE.
 view::DoubleClickRule ReadDesktopDoubleClickRule();
 
 }  // namespace platform::wayland

@@ -110,5 +110,25 @@ TEST(DoubleClickSettingTest, KdeGlobalsGiveTheTimeOnlyFromTheKdeGroup) {
   for (const Case& c : cases) EXPECT_EQ(KdeDoubleClickInterval(c.text), c.expected) << c.text;
 }
 
+// A fresh Plasma session's kdeglobals names no interval, and KDE's programs then count 400 ms;
+// the sign must not take two clicks 450 ms apart for a double-click there.
+TEST(DoubleClickSettingTest, KdeWithoutASettingCountsKdesOwnDefault) {
+  struct Case {
+    std::string_view desktop;
+    std::optional<int> kde_interval;
+    int expected_ms;
+  };
+  const Case cases[] = {
+      {"KDE", std::nullopt, 400},  {"ubuntu:KDE", std::nullopt, 400},
+      {"KDE", 650, 650},           {"sway", std::nullopt, 500},
+      {"sway", 650, 650},          {"", std::nullopt, 500},
+      {"KDEX", std::nullopt, 500},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DoubleClickTimeOn(c.desktop, c.kde_interval), c.expected_ms)
+        << "\"" << c.desktop << "\" " << c.kde_interval.value_or(-1);
+  }
+}
+
 }  // namespace
 }  // namespace platform::wayland
