@@ -6,23 +6,9 @@ namespace gnome_tests {
 namespace {
 
 // Clutter's button numbers, which the shell's virtual pointer takes.
-constexpr unsigned kLeftButton = 1;
-constexpr unsigned kMiddleButton = 2;
-constexpr unsigned kRightButton = 3;
+constexpr harness::ButtonCodes kClutterButtons{1, 2, 3};
 // The OK button of the program's message box, above the box's bottom edge.
 constexpr int kOkAboveBottom = 14 + 13;
-
-unsigned CodeOf(scenarios::Button button) {
-  switch (button) {
-    case scenarios::Button::kLeft:
-      return kLeftButton;
-    case scenarios::Button::kMiddle:
-      return kMiddleButton;
-    case scenarios::Button::kRight:
-      return kRightButton;
-  }
-  return kLeftButton;
-}
 
 bool IsSign(const ShellWindow& window) {
   return window.width == kSignSize && window.height == kSignSize;
@@ -70,11 +56,17 @@ std::optional<scenarios::Rect> GnomeDriver::SignPlace() {
 
 void GnomeDriver::MovePointer(int x, int y) { Session().MovePointer(x, y); }
 
-void GnomeDriver::Press(scenarios::Button button) { Session().Button(CodeOf(button), true); }
+void GnomeDriver::Press(scenarios::Button button) {
+  Session().Button(kClutterButtons.Of(button), true);
+}
 
-void GnomeDriver::Release(scenarios::Button button) { Session().Button(CodeOf(button), false); }
+void GnomeDriver::Release(scenarios::Button button) {
+  Session().Button(kClutterButtons.Of(button), false);
+}
 
-void GnomeDriver::DoubleClick(scenarios::Button button) { Session().Clicks(CodeOf(button), 2); }
+void GnomeDriver::DoubleClick(scenarios::Button button) {
+  Session().Clicks(kClutterButtons.Of(button), 2);
+}
 
 void GnomeDriver::DismissMessageBox() {
   for (const ShellWindow& box : MessageBoxes()) {

@@ -7,21 +7,16 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace gnome_tests {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTestUser = "orvanta-gnome";
 constexpr const char* kWaylandDisplay = "wayland-orvanta";
 constexpr const char* kX11SocketDir = "/tmp/.X11-unix";
 constexpr const char* kExtension = "orvanta-tests@orvanta.invalid";
-// The shell comes up in some ten seconds on an idle machine; a loaded one may take several
-// times that.
-constexpr std::chrono::seconds kStartLimit(180);
 constexpr std::chrono::seconds kCallLimit(60);
 
 // Turns on the shell's unsafe mode, in which it opens Eval and Screenshot to any caller on the
@@ -126,13 +121,9 @@ GnomeSession::GnomeSession(int width, int height)
     : TestUserSession(kTestUser, "GNOME"), width_(width), height_(height) {
   SetVariable("XDG_CURRENT_DESKTOP", "GNOME");
   SetVariable("WAYLAND_DISPLAY", kWaylandDisplay);
-  try {
-    Start();
-    WaitForShell();
-  } catch (...) {
-    Stop();
-    throw;
-  }
+  // Should either throw, the shell is killed with its Process and the rest ended as leftovers.
+  Start();
+  WaitForShell();
 }
 
 GnomeSession::~GnomeSession() { Stop(); }
@@ -182,39 +173,26 @@ void GnomeSession::Start() {
 }
 
 void GnomeSession::WaitForShell() {
-  const auto deadline = Clock::now() + kStartLimit;
-  std::string last_error;
-  for (;;) {
-    if (!shell_->Running()) throw std::runtime_error("gnome-shell ended while starting:\n" + Log());
-    if (Clock::now() > deadline) {
-      throw std::runtime_error("GNOME Shell did not come up within " +
-                               std::to_string(kStartLimit.count()) + " s (" + last_error + "):\n" +
-                               Log());
+  WaitUntilUp(*shell_, [this]() -> std::string {
+    // The shell opens the overview when it has started; the tests begin on the desktop.
+    const std::string state = Eval(
+        "(function () {"
+        "  const Main = imports.ui.main;"
+        "  if (Main.layoutManager._startingUp) return 'starting';"
+        "  Main.overview.hide();"
+        "  if (Main.overview.visible) return 'overview';"
+        "  const GLib = imports.gi.GLib;"
+        "  return 'up;' + (GLib.getenv('DISPLAY') || '') + ';' +"
+        "         (GLib.getenv('XAUTHORITY') || '');"
+        "})()");
+    const std::vector<std::string> fields = Split(state, ';');
+    if (fields.size() != 3 || fields[0] != "up" || fields[1].empty()) {
+      return "the shell says " + state;
     }
-    try {
-      // The shell opens the overview when it has started; the tests begin on the desktop.
-      const std::string state = Eval(
-          "(function () {"
-          "  const Main = imports.ui.main;"
-          "  if (Main.layoutManager._startingUp) return 'starting';"
-          "  Main.overview.hide();"
-          "  if (Main.overview.visible) return 'overview';"
-          "  const GLib = imports.gi.GLib;"
-          "  return 'up;' + (GLib.getenv('DISPLAY') || '') + ';' +"
-          "         (GLib.getenv('XAUTHORITY') || '');"
-          "})()");
-      const std::vector<std::string> fields = Split(state, ';');
-      if (fields.size() == 3 && fields[0] == "up" && !fields[1].empty()) {
-        SetVariable("DISPLAY", fields[1]);
-        SetVariable("XAUTHORITY", fields[2]);
-        return;
-      }
-      last_error = "the shell says " + state;
-    } catch (const std::runtime_error& error) {
-      last_error = error.what();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
+    SetVariable("DISPLAY", fields[1]);
+    SetVariable("XAUTHORITY", fields[2]);
+    return "";
+  });
 }
 
 // The shell ends XWayland and its clients with it; what is left is ended by its id.

@@ -25,6 +25,18 @@ bool WaitUntil(const Check& shown) {
 
 }  // namespace
 
+unsigned ButtonCodes::Of(scenarios::Button button) const {
+  switch (button) {
+    case scenarios::Button::kLeft:
+      return left;
+    case scenarios::Button::kMiddle:
+      return middle;
+    case scenarios::Button::kRight:
+      return right;
+  }
+  return left;
+}
+
 SessionDriver::SessionDriver(std::unique_ptr<TestUserSession> session)
     : session_(std::move(session)) {
   // The program runs as the session's user and writes its setting file here.

@@ -19,6 +19,14 @@
 
 namespace harness {
 
+// A desktop's numbers for the pointer's buttons.
+struct ButtonCodes {
+  unsigned left;
+  unsigned middle;
+  unsigned right;
+  unsigned Of(scenarios::Button button) const;
+};
+
 class SessionDriver : public scenarios::DesktopDriver {
  public:
   ~SessionDriver() override;

@@ -183,6 +183,27 @@ std::string TestUserSession::BusLog() const {
   return ReadText(folder_ / "bus.err") + ReadText(folder_ / "system-bus.err");
 }
 
+void TestUserSession::WaitUntilUp(Process& desktop,
+                                  const std::function<std::string()>& lacking) const {
+  const auto deadline = Clock::now() + kSessionStartLimit;
+  for (;;) {
+    if (!desktop.Running()) throw std::runtime_error(desktop_ + " ended while starting:\n" + Log());
+    std::string missing;
+    try {
+      missing = lacking();
+    } catch (const std::runtime_error& error) {
+      missing = error.what();
+    }
+    if (missing.empty()) return;
+    if (Clock::now() > deadline) {
+      throw std::runtime_error(desktop_ + " did not come up within " +
+                               std::to_string(kSessionStartLimit.count()) + " s (" + missing +
+                               "):\n" + Log());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+}
+
 void TestUserSession::EndGently(std::unique_ptr<Process>& process) {
   if (process && process->Running()) {
     kill(process->Pid(), SIGTERM);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@
 
 namespace harness {
 
+// How long a desktop gets to come up: some ten to twenty seconds on an idle machine, several
+// times that on a loaded one.
+constexpr std::chrono::seconds kSessionStartLimit(180);
 // How long a desktop's programs get to end on SIGTERM before they are killed.
 constexpr std::chrono::seconds kSessionStopLimit(15);
 
@@ -82,6 +86,11 @@ class TestUserSession {
   // What the buses wrote, for the session's log.
   std::string BusLog() const;
 
+  // Asks `lacking` every half second what the desktop still lacks ("" once it is up; a
+  // std::runtime_error it throws, as a call to a desktop not yet listening does, counts as its
+  // message) while `desktop` runs; throws std::runtime_error with the session's log when the
+  // desktop ends or is not up within kSessionStartLimit.
+  void WaitUntilUp(Process& desktop, const std::function<std::string()>& lacking) const;
   // Asks `process` to end and kills it when it does not within kSessionStopLimit.
   static void EndGently(std::unique_ptr<Process>& process);
   // Ends the buses, then every program of the user that was left to this process.

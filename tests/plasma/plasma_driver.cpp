@@ -5,17 +5,8 @@
 namespace plasma_tests {
 namespace {
 
-std::uint32_t CodeOf(scenarios::Button button) {
-  switch (button) {
-    case scenarios::Button::kLeft:
-      return kLeftButton;
-    case scenarios::Button::kMiddle:
-      return kMiddleButton;
-    case scenarios::Button::kRight:
-      return kRightButton;
-  }
-  return kLeftButton;
-}
+// The Linux input codes that KWin's fake input takes.
+constexpr harness::ButtonCodes kInputButtons{kLeftButton, kMiddleButton, kRightButton};
 
 }  // namespace
 
@@ -77,12 +68,12 @@ void PlasmaDriver::MovePointer(int x, int y) {
 }
 
 void PlasmaDriver::Press(scenarios::Button button) {
-  input_->Press(CodeOf(button));
+  input_->Press(kInputButtons.Of(button));
   ++buttons_held_;
 }
 
 void PlasmaDriver::Release(scenarios::Button button) {
-  input_->Release(CodeOf(button));
+  input_->Release(kInputButtons.Of(button));
   if (buttons_held_ > 0) --buttons_held_;
 }
 

@@ -2,19 +2,14 @@
 
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace plasma_tests {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTestUser = "orvanta-plasma";
 constexpr const char* kSocket = "wayland-0";
-// kwin_wayland and plasmashell take some twenty seconds to come up on an idle machine; a loaded
-// one may take several times that.
-constexpr std::chrono::seconds kStartLimit(180);
 
 // The display that KWin's XWayland serves (its first argument that starts with a colon), or ""
 // when it has none.
@@ -99,13 +94,9 @@ PlasmaSession::PlasmaSession(int width, int height)
   SetVariable("KDE_SESSION_VERSION", "5");
   SetVariable("QT_QPA_PLATFORM", "wayland");
   SetVariable("WAYLAND_DISPLAY", kSocket);
-  try {
-    Start();
-    WaitForDesktop();
-  } catch (...) {
-    Stop();
-    throw;
-  }
+  // Should either throw, KWin is killed with its Process and the rest ended as leftovers.
+  Start();
+  WaitForDesktop();
 }
 
 PlasmaSession::~PlasmaSession() { Stop(); }
@@ -155,31 +146,16 @@ void PlasmaSession::Start() {
 }
 
 void PlasmaSession::WaitForDesktop() {
-  const auto deadline = Clock::now() + kStartLimit;
-  std::string last_error;
-  for (;;) {
-    if (!kwin_->Running()) throw std::runtime_error("KWin ended while starting:\n" + Log());
-    if (Clock::now() > deadline) {
-      throw std::runtime_error("Plasma's desktop did not come up within " +
-                               std::to_string(kStartLimit.count()) + " s (" + last_error + "):\n" +
-                               Log());
+  WaitUntilUp(*kwin_, [this]() -> std::string {
+    if (!fs::exists(fs::path(RuntimeDir()) / kSocket)) return "no Wayland socket yet";
+    bool desktop = false;
+    bool panel = false;
+    for (const KWinWindow& window : Windows()) {
+      desktop = desktop || window.window_type == 1;
+      panel = panel || window.window_type == 2;
     }
-    if (fs::exists(fs::path(RuntimeDir()) / kSocket)) {
-      try {
-        bool desktop = false;
-        bool panel = false;
-        for (const KWinWindow& window : Windows()) {
-          desktop = desktop || window.window_type == 1;
-          panel = panel || window.window_type == 2;
-        }
-        if (desktop && panel) break;
-        last_error = "no desktop window and panel yet";
-      } catch (const std::runtime_error& error) {
-        last_error = error.what();
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
+    return desktop && panel ? "" : "no desktop window and panel yet";
+  });
   x_display_ = XWaylandDisplay(kwin_->Pid());
   SetVariable("DISPLAY", x_display_);
 }
