@@ -121,7 +121,7 @@ GnomeSession::GnomeSession(int width, int height)
     : TestUserSession(kTestUser, "GNOME"), width_(width), height_(height) {
   SetVariable("XDG_CURRENT_DESKTOP", "GNOME");
   SetVariable("WAYLAND_DISPLAY", kWaylandDisplay);
-  // Should either throw, the shell is killed with its Process and the rest ended as leftovers.
+  // When either throws, the shell ends with its Process and the base ends what is left.
   Start();
   WaitForShell();
 }

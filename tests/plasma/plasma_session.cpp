@@ -94,7 +94,7 @@ PlasmaSession::PlasmaSession(int width, int height)
   SetVariable("KDE_SESSION_VERSION", "5");
   SetVariable("QT_QPA_PLATFORM", "wayland");
   SetVariable("WAYLAND_DISPLAY", kSocket);
-  // Should either throw, KWin is killed with its Process and the rest ended as leftovers.
+  // When either throws, KWin ends with its Process and the base ends what is left.
   Start();
   WaitForDesktop();
 }
