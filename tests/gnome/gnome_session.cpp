@@ -1,34 +1,22 @@
 #include "tests/gnome/gnome_session.h"
 
-#include <dirent.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace gnome_tests {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTestUser = "orvanta-gnome";
 constexpr const char* kWaylandDisplay = "wayland-orvanta";
 constexpr const char* kX11SocketDir = "/tmp/.X11-unix";
 constexpr const char* kExtension = "orvanta-tests@orvanta.invalid";
-// The shell comes up in some ten seconds on an idle machine; a loaded one may take several
-// times that.
-constexpr std::chrono::seconds kStartLimit(180);
-constexpr std::chrono::seconds kStopLimit(15);
 constexpr std::chrono::seconds kCallLimit(60);
 
 // Turns on the shell's unsafe mode, in which it opens Eval and Screenshot to any caller on the
@@ -45,64 +33,6 @@ function init() {}
 function enable() { global.context.unsafe_mode = true; }
 function disable() {}
 )";
-
-const passwd& TestUser() {
-  if (passwd* user = getpwnam(kTestUser)) return *user;
-  const harness::CommandResult made = harness::RunCommand(
-      {"useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", kTestUser});
-  passwd* user = getpwnam(kTestUser);
-  if (user == nullptr) {
-    throw std::runtime_error(std::string("cannot make the test user for GNOME: ") + made.err);
-  }
-  return *user;
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-void GiveToUser(const fs::path& root, const passwd& user) {
-  if (geteuid() != 0) return;
-  chown(root.c_str(), user.pw_uid, user.pw_gid);
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    lchown(entry.path().c_str(), user.pw_uid, user.pw_gid);
-  }
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Our own children that run as `user`: what the session started and what was left to us when
-// their parents ended (this process is their subreaper).
-std::vector<pid_t> ChildrenOwnedBy(uid_t user) {
-  std::vector<pid_t> found;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return found;
-  while (dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (end == entry->d_name || *end != '\0') continue;
-    const std::string folder = std::string("/proc/") + entry->d_name;
-    const std::string stat = ReadText(folder + "/stat");
-    const std::size_t close = stat.rfind(')');
-    struct stat owner {};
-    if (close == std::string::npos || ::stat(folder.c_str(), &owner) != 0) continue;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    if (parent == getpid() && owner.st_uid == user) found.push_back(static_cast<pid_t>(pid));
-  }
-  closedir(proc);
-  return found;
-}
 
 // The text of a string that gdbus printed as a GVariant: 'text' (or "text" when the text holds
 // a single quote), with backslashes before quotes and backslashes.
@@ -187,67 +117,33 @@ constexpr const char* kNow = "imports.gi.GLib.get_monotonic_time()";
 
 }  // namespace
 
-GnomeSession::GnomeSession(int width, int height) : width_(width), height_(height) {
-  // Programs of the session that their parents leave behind (D-Bus activated services) come to
-  // this process, so that Stop can end them all by their ids.
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
-  try {
-    Start();
-    WaitForShell();
-  } catch (...) {
-    Stop();
-    throw;
-  }
+GnomeSession::GnomeSession(int width, int height)
+    : TestUserSession(kTestUser, "GNOME"), width_(width), height_(height) {
+  SetVariable("XDG_CURRENT_DESKTOP", "GNOME");
+  SetVariable("WAYLAND_DISPLAY", kWaylandDisplay);
+  // When either throws, the shell ends with its Process and the base ends what is left.
+  Start();
+  WaitForShell();
 }
 
 GnomeSession::~GnomeSession() { Stop(); }
-
-uid_t GnomeSession::UserId() const { return geteuid() == 0 ? TestUser().pw_uid : geteuid(); }
-gid_t GnomeSession::GroupId() const { return geteuid() == 0 ? TestUser().pw_gid : getegid(); }
 
 void GnomeSession::Start() {
   if (access("/usr/bin/gnome-shell", X_OK) != 0) {
     throw std::runtime_error(
         "gnome-shell is missing; scripts/setup test installs scripts/packages/gnome.txt");
   }
-  const passwd& user = TestUser();
   // XWayland's sockets go in /tmp/.X11-unix, which mutter wants writable by everyone, as the
   // system makes it at boot; mutter itself, run as the test user where it is missing, would
   // make it writable by that user only and then refuse it.
   if (geteuid() == 0 && mkdir(kX11SocketDir, 01777) == 0) chmod(kX11SocketDir, 01777);
-  chmod(folder_.Path().c_str(), 0755);
-  home_ = (folder_ / "home").string();
-  runtime_dir_ = (folder_ / "runtime").string();
-  fs::create_directory(home_);
-  fs::create_directory(runtime_dir_);
-  chmod(runtime_dir_.c_str(), 0700);
-  bus_address_ = "unix:path=" + runtime_dir_ + "/bus";
-  system_bus_address_ = "unix:path=" + runtime_dir_ + "/system-bus";
-  const fs::path extension = fs::path(home_) / ".local/share/gnome-shell/extensions" / kExtension;
-  WriteFile(extension / "metadata.json", kExtensionMetadata);
-  WriteFile(extension / "extension.js", kExtensionScript);
-  fs::create_directories(fs::path(home_) / "shots");
-  GiveToUser(home_, user);
-  GiveToUser(runtime_dir_, user);
-
-  const auto start_bus = [&](const std::string& address, const std::string& socket,
-                             const std::string& name) {
-    harness::SpawnOptions bus;
-    bus.argv = AsUser({"dbus-daemon", "--session", "--nofork", "--address=" + address});
-    bus.stderr_path = (folder_ / (name + ".err")).string();
-    auto process = std::make_unique<harness::Process>(bus);
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(fs::path(runtime_dir_) / socket)) {
-      if (!process->Running() || Clock::now() > deadline) {
-        throw std::runtime_error("the " + name + " did not come up:\n" +
-                                 ReadText(folder_ / (name + ".err")));
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return process;
-  };
-  bus_ = start_bus(bus_address_, "bus", "session bus");
-  system_bus_ = start_bus(system_bus_address_, "system-bus", "system bus");
+  const fs::path extension = fs::path(Home()) / ".local/share/gnome-shell/extensions" / kExtension;
+  harness::WriteFile(extension / "metadata.json", kExtensionMetadata);
+  harness::WriteFile(extension / "extension.js", kExtensionScript);
+  fs::create_directories(fs::path(Home()) / "shots");
+  GiveToUser(Home());
+  StartSessionBus();
+  StartSystemBus();
 
   // The extension on; nothing that would lock or blank the screen during the tests; and no hot
   // corner, whose pressure barriers open the overview when a drag pushes the pointer into the
@@ -270,89 +166,43 @@ void GnomeSession::Start() {
   options.argv = AsUser({"gnome-shell", "--wayland", "--headless", "--virtual-monitor",
                          std::to_string(width_) + "x" + std::to_string(height_),
                          "--wayland-display", kWaylandDisplay});
-  options.working_dir = home_;
-  options.stdout_path = (folder_ / "shell.out").string();
-  options.stderr_path = (folder_ / "shell.log").string();
+  options.working_dir = Home();
+  options.stdout_path = (Folder() / "shell.out").string();
+  options.stderr_path = (Folder() / "shell.log").string();
   shell_ = std::make_unique<harness::Process>(options);
 }
 
 void GnomeSession::WaitForShell() {
-  const auto deadline = Clock::now() + kStartLimit;
-  std::string last_error;
-  for (;;) {
-    if (!shell_->Running()) throw std::runtime_error("gnome-shell ended while starting:\n" + Log());
-    if (Clock::now() > deadline) {
-      throw std::runtime_error("GNOME Shell did not come up within " +
-                               std::to_string(kStartLimit.count()) + " s (" + last_error + "):\n" +
-                               Log());
+  WaitUntilUp(*shell_, [this]() -> std::string {
+    // The shell opens the overview when it has started; the tests begin on the desktop.
+    const std::string state = Eval(
+        "(function () {"
+        "  const Main = imports.ui.main;"
+        "  if (Main.layoutManager._startingUp) return 'starting';"
+        "  Main.overview.hide();"
+        "  if (Main.overview.visible) return 'overview';"
+        "  const GLib = imports.gi.GLib;"
+        "  return 'up;' + (GLib.getenv('DISPLAY') || '') + ';' +"
+        "         (GLib.getenv('XAUTHORITY') || '');"
+        "})()");
+    const std::vector<std::string> fields = Split(state, ';');
+    if (fields.size() != 3 || fields[0] != "up" || fields[1].empty()) {
+      return "the shell says " + state;
     }
-    try {
-      // The shell opens the overview when it has started; the tests begin on the desktop.
-      const std::string state = Eval(
-          "(function () {"
-          "  const Main = imports.ui.main;"
-          "  if (Main.layoutManager._startingUp) return 'starting';"
-          "  Main.overview.hide();"
-          "  if (Main.overview.visible) return 'overview';"
-          "  const GLib = imports.gi.GLib;"
-          "  return 'up;' + (GLib.getenv('DISPLAY') || '') + ';' +"
-          "         (GLib.getenv('XAUTHORITY') || '');"
-          "})()");
-      const std::vector<std::string> fields = Split(state, ';');
-      if (fields.size() == 3 && fields[0] == "up" && !fields[1].empty()) {
-        x_display_ = fields[1];
-        x_authority_ = fields[2];
-        return;
-      }
-      last_error = "the shell says " + state;
-    } catch (const std::runtime_error& error) {
-      last_error = error.what();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
+    SetVariable("DISPLAY", fields[1]);
+    SetVariable("XAUTHORITY", fields[2]);
+    return "";
+  });
 }
 
+// The shell ends XWayland and its clients with it; what is left is ended by its id.
 void GnomeSession::Stop() {
-  // The shell ends XWayland and its clients with it; what is left is ended by its id.
-  if (shell_ && shell_->Running()) {
-    kill(shell_->Pid(), SIGTERM);
-    if (!shell_->WaitFor(kStopLimit)) shell_->Kill();
-  }
-  shell_.reset();
-  bus_.reset();
-  system_bus_.reset();
-  const uid_t user = UserId();
-  const auto deadline = Clock::now() + kStopLimit;
-  for (std::vector<pid_t> left = ChildrenOwnedBy(user); !left.empty();
-       left = ChildrenOwnedBy(user)) {
-    for (const pid_t pid : left) kill(pid, Clock::now() < deadline ? SIGTERM : SIGKILL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    for (const pid_t pid : left) waitpid(pid, nullptr, WNOHANG);
-  }
-}
-
-std::vector<std::string> GnomeSession::AsUser(const std::vector<std::string>& argv) const {
-  std::vector<std::string> line;
-  if (geteuid() == 0) {
-    const passwd& user = TestUser();
-    line = {"/usr/bin/setpriv", "--reuid=" + std::to_string(user.pw_uid),
-            "--regid=" + std::to_string(user.pw_gid), "--clear-groups", "--"};
-  }
-  line.insert(line.end(),
-              {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + home_,
-               "USER=" + std::string(kTestUser), "LANG=C.UTF-8", "XDG_RUNTIME_DIR=" + runtime_dir_,
-               "DBUS_SESSION_BUS_ADDRESS=" + bus_address_,
-               "DBUS_SYSTEM_BUS_ADDRESS=" + system_bus_address_, "XDG_SESSION_TYPE=wayland",
-               "XDG_CURRENT_DESKTOP=GNOME", "WAYLAND_DISPLAY=" + std::string(kWaylandDisplay)});
-  if (!x_display_.empty()) line.push_back("DISPLAY=" + x_display_);
-  if (!x_authority_.empty()) line.push_back("XAUTHORITY=" + x_authority_);
-  line.insert(line.end(), argv.begin(), argv.end());
-  return line;
+  EndGently(shell_);
+  EndLeftovers();
 }
 
 std::string GnomeSession::Log() const {
-  return ReadText(folder_ / "shell.log") + ReadText(folder_ / "session bus.err") +
-         ReadText(folder_ / "system bus.err");
+  return harness::ReadText(Folder() / "shell.log") + BusLog();
 }
 
 std::string GnomeSession::Eval(const std::string& script) const {
@@ -375,7 +225,7 @@ std::string GnomeSession::Eval(const std::string& script) const {
 }
 
 harness::Screenshot GnomeSession::Shot() const {
-  const fs::path file = fs::path(home_) / "shots" / "screen.png";
+  const fs::path file = fs::path(Home()) / "shots" / "screen.png";
   const harness::CommandResult call = harness::RunCommand(
       AsUser({"gdbus", "call", "--session", "--dest", "org.gnome.Shell.Screenshot", "--object-path",
               "/org/gnome/Shell/Screenshot", "--method", "org.gnome.Shell.Screenshot.Screenshot",

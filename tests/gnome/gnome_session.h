@@ -1,15 +1,13 @@
 // A private GNOME Shell session for the tests: gnome-shell on a headless virtual monitor, with
 // XWayland, as a new user first sees it (the top bar, no overview).
 //
-// The shell runs as a test user (made if missing) with its own home, runtime folder, session bus
-// and a second private bus in place of the system bus, without which the shell stops while it
-// looks for the login manager. GNOME Shell 43 opens its Eval and Screenshot D-Bus methods only in
-// its unsafe mode, which a small extension in the user's home turns on; everything the tests ask
-// of the shell (its window list, workspaces, the pointer, pictures of the screen) goes through
-// those two, run as that user with gdbus.
+// The shell runs as a test user (harness::TestUserSession) with its own home, runtime folder,
+// session bus and a second private bus in place of the system bus, without which the shell stops
+// while it looks for the login manager. GNOME Shell 43 opens its Eval and Screenshot D-Bus methods
+// only in its unsafe mode, which a small extension in the user's home turns on; everything the
+// tests ask of the shell (its window list, workspaces, the pointer, pictures of the screen) goes
+// through those two, run as that user with gdbus.
 #pragma once
-
-#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
@@ -20,7 +18,7 @@
 
 #include "tests/harness/process.h"
 #include "tests/harness/screenshot.h"
-#include "tests/harness/temp_dir.h"
+#include "tests/harness/test_user_session.h"
 
 namespace gnome_tests {
 
@@ -44,33 +42,25 @@ struct ShellWindow {
   bool showing = false;      // shown on the screen now
 };
 
-class GnomeSession {
+class GnomeSession : public harness::TestUserSession {
  public:
   // Starts the session on a virtual monitor of width x height pixels and waits until the shell
   // has started up and XWayland serves; throws std::runtime_error with the session's log when
   // they do not.
   explicit GnomeSession(int width = 1280, int height = 1024);
   // Ends the shell, XWayland, both buses and every program started in the session.
-  ~GnomeSession();
-  GnomeSession(const GnomeSession&) = delete;
-  GnomeSession& operator=(const GnomeSession&) = delete;
+  ~GnomeSession() override;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  uid_t UserId() const;
-  gid_t GroupId() const;
-
-  // The command line that runs `argv` as the session's user in the session's environment (its
-  // home, runtime folder, buses, the Wayland display and XWayland's display and key).
-  std::vector<std::string> AsUser(const std::vector<std::string>& argv) const;
   // The shell's own log and the buses'.
-  std::string Log() const;
+  std::string Log() const override;
 
   // Runs JavaScript in the shell and hands back the JSON of its value (a string's without its
   // quotes). Throws std::runtime_error when the shell refuses it or the script fails.
   std::string Eval(const std::string& script) const;
   // A picture of the whole screen, taken by the shell, without the pointer.
-  harness::Screenshot Shot() const;
+  harness::Screenshot Shot() const override;
   // Every window the shell manages, bottom of the stack first.
   std::vector<ShellWindow> Windows() const;
 
@@ -88,15 +78,6 @@ class GnomeSession {
 
   int width_;
   int height_;
-  harness::TempDir folder_;
-  std::string home_;
-  std::string runtime_dir_;
-  std::string bus_address_;
-  std::string system_bus_address_;
-  std::string x_display_;
-  std::string x_authority_;
-  std::unique_ptr<harness::Process> bus_;
-  std::unique_ptr<harness::Process> system_bus_;
   std::unique_ptr<harness::Process> shell_;
 };
 

@@ -17,55 +17,25 @@
 #include <thread>
 
 #include "tests/gnome/gnome_driver.h"
-#include "tests/plasma/sign_pixels.h"
+#include "tests/harness/sign_on_desktop_test.h"
 
 namespace gnome_tests {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using plasma_tests::SignPointsShowing;
-using plasma_tests::SignShowsAt;
+using harness::kBandPoints;
+using harness::kBandWidth;
+using harness::kPictureX;
+using harness::kPictureY;
+using harness::SignPointsShowing;
 using std::chrono::milliseconds;
 
 // Mutter's stacking layer of windows kept below the others (_NET_WM_STATE_BELOW).
 constexpr int kBottomLayer = 1;
-// A point of the uncovered picture, clear of both labels, on the green band.
-constexpr int kPictureX = 20;
-constexpr int kPictureY = 20;
-// The green band down the sign's left edge, and how many of SignPointsShowing's points lie on
-// it.
-constexpr int kBandWidth = 48;
-constexpr int kBandPoints = 3;
 
-class SignOnGnomeTest : public ::testing::Test {
+class SignOnGnomeTest : public harness::SignOnDesktopTest<GnomeDriver> {
  protected:
-  SignOnGnomeTest() : driver_(std::make_unique<GnomeDriver>()) {}
-  void TearDown() override {
-    if (HasFailure()) driver_->KeepEvidence();
-  }
-
   GnomeSession& Session() { return driver_->Session(); }
-
-  // Waits until `check` holds for a fresh screenshot; false when it never does.
-  bool WaitForShot(const std::function<bool(const harness::Screenshot&)>& check) {
-    const auto deadline = Clock::now() + scenarios::kPatience;
-    for (;;) {
-      if (check(driver_->Shot())) return true;
-      if (Clock::now() > deadline) return false;
-      std::this_thread::sleep_for(milliseconds(200));
-    }
-  }
-  bool WaitUntilSignShows(int x, int y) {
-    return WaitForShot([&](const harness::Screenshot& shot) { return SignShowsAt(shot, x, y); });
-  }
-  // Whether the shell comes to show the sign whole at x, y.
-  ::testing::AssertionResult WaitForSignAt(int x, int y) {
-    const std::optional<scenarios::Rect> place = driver_->WaitForSignAt(x, y);
-    if (place == scenarios::Rect{x, y, kSignSize, kSignSize}) return ::testing::AssertionSuccess();
-    if (!place) return ::testing::AssertionFailure() << "the shell shows no sign";
-    return ::testing::AssertionFailure() << "the sign stands at " << place->x << "," << place->y
-                                         << " " << place->w << "x" << place->h;
-  }
 
   // Grabs the sign standing at x, y by its picture with `button`, moves the pointer by dx, dy
   // as a hand does, and lets go.
@@ -110,7 +80,6 @@ class SignOnGnomeTest : public ::testing::Test {
     return windows.front();
   }
 
-  std::unique_ptr<GnomeDriver> driver_;
   std::unique_ptr<harness::Process> other_;
 };
 

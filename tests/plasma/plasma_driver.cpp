@@ -1,32 +1,12 @@
 #include "tests/plasma/plasma_driver.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <iostream>
 #include <sstream>
-#include <thread>
 
 namespace plasma_tests {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::uint32_t CodeOf(scenarios::Button button) {
-  switch (button) {
-    case scenarios::Button::kLeft:
-      return kLeftButton;
-    case scenarios::Button::kMiddle:
-      return kMiddleButton;
-    case scenarios::Button::kRight:
-      return kRightButton;
-  }
-  return kLeftButton;
-}
-
-// A window of the program other than the sign: its message box.
-bool IsMessageBox(const KWinWindow& window) { return !IsSign(window); }
+// The Linux input codes that KWin's fake input takes.
+constexpr harness::ButtonCodes kInputButtons{kLeftButton, kMiddleButton, kRightButton};
 
 }  // namespace
 
@@ -35,61 +15,36 @@ bool IsSign(const KWinWindow& window) {
 }
 
 PlasmaDriver::PlasmaDriver()
-    : session_(std::make_unique<PlasmaSession>()),
-      input_(std::make_unique<FakeInput>(session_->FakeInputCommand())) {
-  // The program runs as the session's user and writes its setting file here.
-  chmod(folder_.Path().c_str(), 0755);
-  chown(folder_.Path().c_str(), session_->UserId(), session_->GroupId());
-}
+    : SessionDriver(std::make_unique<PlasmaSession>()),
+      input_(std::make_unique<FakeInput>(Session().FakeInputCommand())) {}
 
-PlasmaDriver::~PlasmaDriver() {
-  program_.reset();
-  input_.reset();
-  session_.reset();
-}
-
-void PlasmaDriver::ParkPointer() { MovePointer(session_->Width() - 1, 0); }
-
-bool PlasmaDriver::Start(const std::optional<std::string>& setting_dat) {
-  const std::filesystem::path program = folder_ / "orvanta";
-  if (!std::filesystem::exists(program)) folder_.CopyIn(ORVANTA_PROGRAM);
-  if (setting_dat) {
-    std::ofstream setting(folder_ / "setting.dat", std::ios::binary);
-    setting << *setting_dat;
-    setting.close();
-    chown((folder_ / "setting.dat").c_str(), session_->UserId(), session_->GroupId());
-  }
-  ParkPointer();
-  harness::SpawnOptions options;
-  // The program picks its view itself, with both a Wayland and an X display at hand, as in a
-  // Plasma session.
-  options.argv = session_->AsUser({"ORVANTA_PAINT_LOG=1", program.string()});
-  options.working_dir = folder_.Path().string();
-  options.stderr_path = (folder_ / "stderr.log").string();
-  program_ = std::make_unique<harness::Process>(options);
-  if (!WaitForLog("first-paint")) {
-    std::cerr << "the sign was never painted; its log:\n" << Log() << "\n";
-    return false;
-  }
-  const auto deadline = Clock::now() + scenarios::kPatience;
-  while (!SignWindow()) {
-    if (Clock::now() > deadline) {
-      std::cerr << "KWin shows no window of the sign\n";
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
-
-int PlasmaDriver::ProgramPid() const { return program_ ? program_->Pid() : 0; }
+void PlasmaDriver::ParkPointer() { MovePointer(Session().Width() - 1, 0); }
 
 std::optional<KWinWindow> PlasmaDriver::SignWindow() const {
-  if (!program_) return std::nullopt;
-  for (const KWinWindow& window : session_->Windows()) {
-    if (window.pid == program_->Pid() && IsSign(window)) return window;
+  const int pid = ProgramPid();
+  if (pid == 0) return std::nullopt;
+  for (const KWinWindow& window : Session().Windows()) {
+    if (window.pid == pid && IsSign(window)) return window;
   }
   return std::nullopt;
+}
+
+// A window of the program other than the sign: its message box.
+bool PlasmaDriver::ShowsMessageBox() const {
+  for (const KWinWindow& window : Session().Windows()) {
+    if (window.pid == ProgramPid() && !IsSign(window)) return true;
+  }
+  return false;
+}
+
+std::string PlasmaDriver::DescribeWindows() const {
+  std::ostringstream list;
+  for (const KWinWindow& window : Session().Windows()) {
+    list << "  pid " << window.pid << " " << window.resource_class << " \"" << window.caption
+         << "\" at " << window.x << "," << window.y << " " << window.width << "x" << window.height
+         << "\n";
+  }
+  return list.str();
 }
 
 std::optional<scenarios::Rect> PlasmaDriver::SignPlace() {
@@ -113,12 +68,12 @@ void PlasmaDriver::MovePointer(int x, int y) {
 }
 
 void PlasmaDriver::Press(scenarios::Button button) {
-  input_->Press(CodeOf(button));
+  input_->Press(kInputButtons.Of(button));
   ++buttons_held_;
 }
 
 void PlasmaDriver::Release(scenarios::Button button) {
-  input_->Release(CodeOf(button));
+  input_->Release(kInputButtons.Of(button));
   if (buttons_held_ > 0) --buttons_held_;
 }
 
@@ -127,45 +82,9 @@ std::chrono::milliseconds PlasmaDriver::DoubleClickTime() const {
   return std::chrono::milliseconds(400);
 }
 
-harness::Screenshot PlasmaDriver::Shot() {
-  harness::Screenshot shot = session_->Shot();
-  shot.Save(folder_ / "last-shot.ppm");
-  return shot;
-}
-
-bool PlasmaDriver::WaitForMessageBox() {
-  const auto deadline = Clock::now() + scenarios::kPatience;
-  while (Clock::now() < deadline) {
-    for (const KWinWindow& window : session_->Windows()) {
-      if (program_ && window.pid == program_->Pid() && IsMessageBox(window)) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
-
 void PlasmaDriver::DismissMessageBox() {
   // The box has the keyboard; Enter presses its OK button.
   input_->TypeKey(kEnterKey);
-}
-
-std::string PlasmaDriver::Log() const {
-  std::ifstream in(folder_ / "stderr.log");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::optional<int> PlasmaDriver::WaitForExit(std::chrono::milliseconds limit) {
-  if (!program_) return std::nullopt;
-  return program_->WaitFor(limit);
-}
-
-void PlasmaDriver::KeepEvidence() {
-  folder_.Keep();
-  std::cerr << "test files kept in " << folder_.Path() << "\nthe sign's log:\n"
-            << Log() << "\nthe Plasma session's log:\n"
-            << session_->Log() << "\n";
 }
 
 }  // namespace plasma_tests

@@ -2,15 +2,13 @@
 // and plasmashell inside it (the wallpaper, the desktop window and the panel with its task
 // manager), as a new user first sees it.
 //
-// KWin will not run as root, so the session runs as a test user (made if missing) with its own
-// home, runtime folder and D-Bus session bus. Root may still connect to the user's Wayland
+// KWin will not run as root, so the session runs as a test user (harness::TestUserSession) with
+// its own home, runtime folder and D-Bus session bus. Root may still connect to the user's Wayland
 // socket; what needs KWin's trust or the session bus (fake input, screenshots, KWin scripts)
 // runs as that user through kwin_probe, which a desktop entry in the user's home names. KWin's
 // binary carries the file capability cap_sys_resource, which a sandbox without it in its bounding
 // set refuses to run, so the session runs a plain copy.
 #pragma once
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,7 +20,7 @@
 
 #include "tests/harness/process.h"
 #include "tests/harness/screenshot.h"
-#include "tests/harness/temp_dir.h"
+#include "tests/harness/test_user_session.h"
 
 namespace plasma_tests {
 
@@ -45,33 +43,26 @@ struct KWinWindow {
   bool minimized = false;
 };
 
-class PlasmaSession {
+class PlasmaSession : public harness::TestUserSession {
  public:
   // Starts the session on a virtual output of width x height pixels and waits until Plasma's
   // desktop and panel stand; throws std::runtime_error with the session's log when they do not.
   explicit PlasmaSession(int width = 1280, int height = 1024);
   // Ends KWin, plasmashell, the session bus and every program started in the session.
-  ~PlasmaSession();
-  PlasmaSession(const PlasmaSession&) = delete;
-  PlasmaSession& operator=(const PlasmaSession&) = delete;
+  ~PlasmaSession() override;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
 
   // WAYLAND_DISPLAY and XDG_RUNTIME_DIR for a Wayland client run by the test itself (as root).
   std::map<std::string, std::string> Environment() const;
-  // The command line that runs `argv` as the session's user in the session's environment
-  // (its home, runtime folder, bus, Wayland display and XWayland's display).
-  std::vector<std::string> AsUser(const std::vector<std::string>& argv) const;
-  uid_t UserId() const;
-  gid_t GroupId() const;
   // The command line of `kwin_probe input`, for a FakeInput.
   std::vector<std::string> FakeInputCommand() const;
   // The session's own log: KWin's, plasmashell's and the bus's messages.
-  std::string Log() const;
+  std::string Log() const override;
 
   // A picture of the whole screen, taken by KWin.
-  harness::Screenshot Shot() const;
+  harness::Screenshot Shot() const override;
   // Runs a KWin script (JavaScript) in which report(text) hands text back; returns the text.
   // Throws std::runtime_error when KWin refuses it or the script fails.
   std::string RunScript(const std::string& body) const;
@@ -87,13 +78,8 @@ class PlasmaSession {
 
   int width_;
   int height_;
-  harness::TempDir folder_;
-  std::string home_;
-  std::string runtime_dir_;
-  std::string bus_address_;
   std::string probe_;
   std::string x_display_;
-  std::unique_ptr<harness::Process> bus_;
   std::unique_ptr<harness::Process> kwin_;
 };
 

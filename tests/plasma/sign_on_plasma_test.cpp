@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/harness/sign_on_desktop_test.h"
 #include "tests/plasma/plasma_driver.h"
-#include "tests/plasma/sign_pixels.h"
 
 namespace plasma_tests {
 namespace {
@@ -31,13 +31,10 @@ constexpr int kBelowLayer = 1;
 constexpr int kNormalLayer = 2;
 // NET::WindowType of a normal window.
 constexpr int kNormalWindow = 0;
-// A point of the uncovered picture, clear of both labels, on the green band.
-constexpr int kPictureX = 20;
-constexpr int kPictureY = 20;
-// The green band down the sign's left edge, and how many of SignPointsShowing's points lie on
-// it.
-constexpr int kBandWidth = 48;
-constexpr int kBandPoints = 3;
+using harness::kBandPoints;
+using harness::kBandWidth;
+using harness::kPictureX;
+using harness::kPictureY;
 
 // A click of the left button at x, y.
 void ClickAt(PlasmaDriver& driver, int x, int y) {
@@ -45,35 +42,9 @@ void ClickAt(PlasmaDriver& driver, int x, int y) {
   driver.Click(scenarios::Button::kLeft);
 }
 
-class SignOnPlasmaTest : public ::testing::Test {
+class SignOnPlasmaTest : public harness::SignOnDesktopTest<PlasmaDriver> {
  protected:
-  SignOnPlasmaTest() : driver_(std::make_unique<PlasmaDriver>()) {}
-  void TearDown() override {
-    if (HasFailure()) driver_->KeepEvidence();
-  }
-
   PlasmaSession& Session() { return driver_->Session(); }
-
-  // Waits until `check` holds for a fresh screenshot; false when it never does.
-  bool WaitForShot(const std::function<bool(const harness::Screenshot&)>& check) {
-    const auto deadline = Clock::now() + scenarios::kPatience;
-    for (;;) {
-      if (check(driver_->Shot())) return true;
-      if (Clock::now() > deadline) return false;
-      std::this_thread::sleep_for(milliseconds(200));
-    }
-  }
-  // Whether KWin comes to show the sign whole at x, y.
-  ::testing::AssertionResult WaitForSignAt(int x, int y) {
-    const std::optional<scenarios::Rect> place = driver_->WaitForSignAt(x, y);
-    if (place == scenarios::Rect{x, y, kSignSize, kSignSize}) return ::testing::AssertionSuccess();
-    if (!place) return ::testing::AssertionFailure() << "KWin shows no sign";
-    return ::testing::AssertionFailure() << "the sign stands at " << place->x << "," << place->y
-                                         << " " << place->w << "x" << place->h;
-  }
-  bool WaitUntilSignShows(int x, int y) {
-    return WaitForShot([&](const harness::Screenshot& shot) { return SignShowsAt(shot, x, y); });
-  }
 
   // Starts konsole as the session's user, running `command`, and waits until KWin shows its
   // window and has made it the active one; returns it.
@@ -118,7 +89,6 @@ class SignOnPlasmaTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  std::unique_ptr<PlasmaDriver> driver_;
   std::unique_ptr<harness::Process> konsole_;
 };
 
@@ -196,7 +166,7 @@ TEST_F(SignOnPlasmaTest, ANormalWindowOverTheSignKeepsItCovered) {
   // Over all of the sign but its green band.
   PlaceWindow(konsole->id, kCreatedX + kBandWidth, kCreatedY - 40, kSignSize, kSignSize + 80);
   const auto covered_but_the_band = [&](const harness::Screenshot& shot) {
-    return SignPointsShowing(shot, kCreatedX, kCreatedY) == kBandPoints;
+    return harness::SignPointsShowing(shot, kCreatedX, kCreatedY) == kBandPoints;
   };
   ASSERT_TRUE(WaitForShot(covered_but_the_band)) << "konsole does not cover the sign";
   struct Click {

@@ -1,20 +1,18 @@
-#include "tests/plasma/sign_pixels.h"
+#include "tests/harness/sign_pixels.h"
 
 #include <array>
 
-#include "tests/plasma/plasma_driver.h"
-
-namespace plasma_tests {
+namespace harness {
 namespace {
 
-constexpr harness::Rgb kBandGreen{28, 140, 64};
-constexpr harness::Rgb kGroundWhite{255, 255, 255};
+constexpr Rgb kBandGreen{28, 140, 64};
+constexpr Rgb kGroundWhite{255, 255, 255};
 // Scaling and the compositor's blending may shift a colour a little.
 constexpr int kTolerance = 12;
 
 struct Point {
   int x, y;
-  harness::Rgb colour;
+  Rgb colour;
 };
 // Points of the sign, from its top-left corner, clear of the labels and the figure.
 constexpr std::array<Point, 6> kPoints{{{1, 1, kBandGreen},
@@ -30,13 +28,13 @@ constexpr int kTimeW = 217;
 constexpr int kTimeH = 97;
 constexpr int kLeastInk = 200;
 
-bool Inside(const harness::Screenshot& shot, int x, int y) {
+bool Inside(const Screenshot& shot, int x, int y) {
   return x >= 0 && y >= 0 && x + kSignSize <= shot.Width() && y + kSignSize <= shot.Height();
 }
 
 }  // namespace
 
-int SignPointsShowing(const harness::Screenshot& shot, int x, int y) {
+int SignPointsShowing(const Screenshot& shot, int x, int y) {
   if (!Inside(shot, x, y)) return 0;
   int showing = 0;
   for (const Point& point : kPoints) {
@@ -45,9 +43,9 @@ int SignPointsShowing(const harness::Screenshot& shot, int x, int y) {
   return showing;
 }
 
-bool SignShowsAt(const harness::Screenshot& shot, int x, int y) {
+bool SignShowsAt(const Screenshot& shot, int x, int y) {
   return SignPointsShowing(shot, x, y) == static_cast<int>(kPoints.size()) &&
          shot.CountDark(x + kTimeX, y + kTimeY, kTimeW, kTimeH) >= kLeastInk;
 }
 
-}  // namespace plasma_tests
+}  // namespace harness
