@@ -1,8 +1,8 @@
 // The Wayland view in a headless sway where it differs from other desktops: no task bar lists
 // it, a tick paints only the glyphs that changed, a layer surface belongs to one output, a lost
-// compositor, a drag onto an output of scale 2, an output that shrinks under the sign, and an
-// output of scale 2. (What the user does with the sign is in the scenarios, tests/scenarios, on
-// every desktop.)
+// compositor, a flood of pointer events, a drag onto an output of scale 2, an output that shrinks
+// under the sign, and an output of scale 2. (What the user does with the sign is in the scenarios,
+// tests/scenarios, on every desktop.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,6 +195,18 @@ TEST_P(SignOnAShrinkingOutputTest, ComesBackIntoView) {
 
 INSTANTIATE_TEST_SUITE_P(ModeAndScale, SignOnAShrinkingOutputTest,
                          ::testing::Values("mode 400x300", "scale 3"));
+
+// A hand that sweeps over a sign that has just come up sends thousands of pointer events in its
+// first second. The sign must take them from the start (nothing slow, such as reading a cursor
+// theme from disk at the first entry, may keep it from its queue), or the compositor, whose
+// queue to the sign overflows, cuts it off.
+TEST_F(SignOnSwayTest, AFloodOfPointerEventsOverANewSignLeavesItRunning) {
+  ASSERT_TRUE(Start());
+  seat_.Sweep(kCreatedX + kPictureX, kCreatedY + kPictureY, 10000);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(program_->WaitFor(milliseconds(0)), std::nullopt) << Log();
+  EXPECT_EQ(Log().find("closed the connection"), std::string::npos) << Log();
+}
 
 TEST_F(SignOnSwayTest, ALostCompositorEndsTheSignWithAMessageAndStatusOne) {
   ASSERT_TRUE(Start());

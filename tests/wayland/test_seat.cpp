@@ -130,6 +130,19 @@ void TestSeat::MoveTo(int x, int y) {
   Frame();
 }
 
+void TestSeat::Sweep(int x, int y, int count) {
+  for (int i = 0; i < count; ++i) {
+    zwlr_virtual_pointer_v1_motion_absolute(pointer_, Now(), static_cast<std::uint32_t>(x + i % 40),
+                                            static_cast<std::uint32_t>(y + (i / 40) % 40),
+                                            static_cast<std::uint32_t>(width_),
+                                            static_cast<std::uint32_t>(height_));
+    zwlr_virtual_pointer_v1_frame(pointer_);
+    // Our own queue to the compositor must not overflow either: let it catch up now and then.
+    if (i % 500 == 499) wl_display_roundtrip(display_);
+  }
+  wl_display_roundtrip(display_);
+}
+
 void TestSeat::MoveBy(int dx, int dy, int steps) {
   int done_x = 0;
   int done_y = 0;

@@ -46,6 +46,9 @@ class TestSeat {
   void Click(std::uint32_t button);
   // Two clicks `gap` apart.
   void DoubleClick(std::uint32_t button, std::chrono::milliseconds gap);
+  // Sends `count` moves around x, y (within 40 pixels each way) as fast as the compositor takes
+  // them, as a hand sweeping over a window does.
+  void Sweep(int x, int y, int count);
   // Takes the pointer away, as unplugging the mouse does: the seat has no pointer until PlugIn
   // gives it a new one, which stands where the old one was.
   void Unplug();
