@@ -154,7 +154,9 @@ TEST_F(SignOnGnomeTest, AClickOrADragLeavesTheFocusAndTheStackAsTheyWere) {
   EXPECT_TRUE(now->has_focus) << "a click took the focus";
   EXPECT_LT(sign->stacking, now->stacking);
 
-  // Down by 30 pixels: the band still shows beside the other window.
+  // Down by 30 pixels: the band still shows beside the other window. Past the double-click
+  // time, or the drag's press would be the click's second and close the sign.
+  std::this_thread::sleep_for(driver_->DoubleClickTime() + std::chrono::milliseconds(200));
   DragBy(scenarios::Button::kLeft, kCreatedX, kCreatedY, 0, 30);
   ASSERT_TRUE(WaitForSignAt(kCreatedX, kCreatedY + 30));
   driver_->ParkPointer();
