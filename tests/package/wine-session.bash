@@ -71,13 +71,6 @@ wine_session_start() {
   install -d -o "$user" -g "$user" -m 0755 "$prefix"
   install -m 0644 "$root/scripts/wine-env" "$work/wine-env"
 
-  # Runs a command as the user, with only the environment a desktop session gives, in the
-  # user's wine prefix. A command of its own, not a function, so that a program started with
-  # it in the background keeps the process id that $! gives.
-  as_user=(setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME="$home"
-    USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 WINEPREFIX="$prefix"
-    ORVANTA_PAINT_LOG=1 bash -c 'cd && source "$0" && exec "$@"' "$work/wine-env")
-
   # A private X server; the display number comes back on descriptor 3.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
     >/dev/null 2>&1 &
@@ -91,6 +84,15 @@ wine_session_start() {
   export DISPLAY
   echo "Xft.dpi: 96" | xrdb -nocpp -merge
 
+  # Runs a command as the user, with only the environment a desktop session gives, in the
+  # user's wine prefix. The display is part of it: wine's desktop process, started with the
+  # prefix, keeps the display driver it found then for every later program. A command of its
+  # own, not a function, so that a program started with it in the background keeps the process
+  # id that $! gives.
+  as_user=(setpriv --reuid="$user" --regid="$user" --init-groups env -i DISPLAY="$DISPLAY"
+    HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 WINEPREFIX="$prefix"
+    ORVANTA_PAINT_LOG=1 bash -c 'cd && source "$0" && exec "$@"' "$work/wine-env")
+
   # The user's prefix, made afresh (ten to thirty seconds).
   "${as_user[@]}" true || fail "wine could not make the prefix $prefix"
   [ -f "$prefix/system.reg" ] || fail "wine made no prefix in $prefix"
@@ -101,7 +103,7 @@ wine_session_start() {
 
 # Starts the program at PATH (a Unix or a Windows path) as the user.
 start_sign() {
-  "${as_user[@]}" env DISPLAY="$DISPLAY" wine "$1" >"$sign_log" 2>&1 &
+  "${as_user[@]}" wine "$1" >"$sign_log" 2>&1 &
   sign_pid=$!
 }
 
