@@ -1,7 +1,7 @@
 # Cross-builds for 64-bit Windows with Debian's mingw-w64 (the POSIX thread model, which
 # std::thread and std::mutex need). Programs link the C and C++ runtimes and winpthread
 # statically, so the exe needs nothing beside it but the DLLs that come with Windows. Test
-# programs run under wine.
+# programs run under wine, through cmake/run-under-wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -25,5 +25,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 find_program(ORVANTA_WINE wine)
 if(ORVANTA_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${ORVANTA_WINE}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/run-under-wine;${ORVANTA_WINE}")
 endif()
