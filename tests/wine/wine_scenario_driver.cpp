@@ -15,6 +15,8 @@ using wine_test::WineTest;
 
 class WineDriver : public XDisplayDriver {
  public:
+  WineDriver() { wine_test::WaitForEarlierWinePrograms(); }
+
   std::string Name() const override { return "wine"; }
 
   bool Start(const std::optional<std::string>& setting_dat) override {

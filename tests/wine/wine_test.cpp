@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/harness/process.h"
+
 namespace wine_test {
 namespace {
 
@@ -28,6 +30,11 @@ void WineTest::SetUp() {
                  << ": build it with scripts/build-windows, or name it in "
                     "ORVANTA_WINDOWS_PROGRAM";
   }
+  WaitForEarlierWinePrograms();
+}
+
+void WaitForEarlierWinePrograms() {
+  harness::RunCommand({"wineserver", "-w"}, {}, "", std::chrono::seconds(60));
 }
 
 harness::WindowId WineTest::StartUnderWine(const std::filesystem::path& exe) {

@@ -14,6 +14,13 @@ namespace wine_test {
 // A Japanese Windows: wine takes the user's locale and code page from LANG.
 inline constexpr char kJapaneseLocale[] = "LANG=ja_JP.UTF-8";
 
+// Waits until every program that runs in the wine prefix has ended, and its server with them.
+// wine's desktop process belongs to the prefix's server, and the first program of a session
+// makes it with that program's display. The Windows unit suites run with no display, and their
+// desktop process stays some seconds after them: a program started under wine in that time
+// would show its windows on no display at all.
+void WaitForEarlierWinePrograms();
+
 class WineTest : public harness::DesktopTest {
  public:
   static std::filesystem::path Program();
@@ -21,7 +28,7 @@ class WineTest : public harness::DesktopTest {
 
  protected:
   // Fails the test when the Windows program has not been built: a suite that skipped every
-  // test would pass unseen.
+  // test would pass unseen. Then waits for the wine programs of earlier tests to end.
   void SetUp() override;
 
   // Starts `exe` under wine in a Japanese locale, from a copy in the test's folder (setting.dat
