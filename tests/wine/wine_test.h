@@ -18,7 +18,8 @@ inline constexpr char kJapaneseLocale[] = "LANG=ja_JP.UTF-8";
 // wine's desktop process belongs to the prefix's server, and the first program of a session
 // makes it with that program's display. The Windows unit suites run with no display, and their
 // desktop process stays some seconds after them: a program started under wine in that time
-// would show its windows on no display at all.
+// would show its windows on no display at all. The wine tests run one at a time, so whatever
+// runs in the prefix then was started before the test.
 void WaitForEarlierWinePrograms();
 
 class WineTest : public harness::DesktopTest {
