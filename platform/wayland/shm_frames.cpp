@@ -1,14 +1,12 @@
 #include "platform/wayland/shm_frames.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform/app/app.h"
+#include "platform/wayland/shm_pool.h"
 
 namespace platform::wayland {
 
@@ -31,21 +29,13 @@ void ShmFrames::Make(int width, int height, std::uint32_t ground) {
   Drop();
   const std::size_t one = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   const std::size_t size = one * slots_.size();
-  const int fd = memfd_create("orvanta-sign", MFD_CLOEXEC);
-  if (fd < 0 || ftruncate(fd, static_cast<off_t>(size)) != 0) {
-    const std::string reason = std::strerror(errno);
-    if (fd >= 0) close(fd);
-    throw RuntimeError("Out of memory: no shared memory for the sign's picture (" + reason + ")");
+  const MappedPool mapped = MapPool(shm_, size, "orvanta-sign");
+  if (mapped.pool == nullptr) {
+    throw RuntimeError("Out of memory: no shared memory for the sign's picture (" + mapped.error +
+                       ")");
   }
-  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (memory == MAP_FAILED) {
-    close(fd);
-    throw RuntimeError("Out of memory: the sign's picture cannot be mapped");
-  }
-  // The request carries its own copy of the descriptor.
-  pool_ = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(size));
-  close(fd);
-  memory_ = memory;
+  pool_ = mapped.pool;
+  memory_ = mapped.memory;
   size_ = size;
   width_ = width;
   height_ = height;

@@ -3,8 +3,8 @@
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/picture/gif_decoder.h"
@@ -240,10 +240,15 @@ SurfaceScale SignWindow::Scale() const {
                       viewport_ != nullptr ? preferred_120ths_ : std::nullopt);
 }
 
-SignWindow::DrawnLabel& SignWindow::Drawn(const Label& label) {
+SignWindow::DrawnLabel* SignWindow::FindDrawn(const Label& label) {
   for (auto& [known, drawn] : drawn_labels_) {
-    if (known == &label) return drawn;
+    if (known == &label) return &drawn;
   }
+  return nullptr;
+}
+
+SignWindow::DrawnLabel& SignWindow::Drawn(const Label& label) {
+  if (DrawnLabel* drawn = FindDrawn(label)) return *drawn;
   drawn_labels_.emplace_back(&label, DrawnLabel{});
   return drawn_labels_.back().second;
 }
@@ -326,13 +331,12 @@ view::PixelSize SignWindow::MeasureLabel(const Label& label, std::u16string_view
 }
 
 std::optional<std::vector<view::PixelRect>> SignWindow::ChangedInk(const view::LabelText& now) {
-  const auto drawn = std::find_if(drawn_labels_.begin(), drawn_labels_.end(),
-                                  [&now](const auto& entry) { return entry.first == &now.label; });
-  if (drawn == drawn_labels_.end() || !(drawn->second.box == now.box)) return std::nullopt;
+  const DrawnLabel* drawn = FindDrawn(now.label);
+  if (drawn == nullptr || !(drawn->box == now.box)) return std::nullopt;
   const std::vector<PlacedGlyph>& glyphs =
       text_.painter.Glyphs(text_.text.Place(now.text, text_.text.LabelFace(now.label.Font()),
                                             now.pixels, now.box, fonts::LongWords::kKeep));
-  return wayland::ChangedInk(drawn->second.glyphs, glyphs);
+  return wayland::ChangedInk(drawn->glyphs, glyphs);
 }
 
 int SignWindow::PointerX() const { return static_cast<int>(std::lround(pointer_x_)); }

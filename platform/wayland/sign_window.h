@@ -89,6 +89,8 @@ class SignWindow final : public view::DesktopSurface, public InputTarget {
   int PointerX() const;
   int PointerY() const;
   void PointerSeenAt(const view::PixelRect& surface_place, double x, double y);
+  // What the frames show of `label`: null before its first paint, or a new entry (Drawn).
+  DrawnLabel* FindDrawn(const Label& label);
   DrawnLabel& Drawn(const Label& label);
 
   WaylandGlobals& globals_;

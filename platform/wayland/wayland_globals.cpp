@@ -3,7 +3,6 @@
 #include <X11/Xcursor/Xcursor.h>
 #include <poll.h>
 #include <sys/mman.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/wayland/layer_shell_protocol.h"
+#include "platform/wayland/shm_pool.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -353,25 +353,20 @@ void WaylandGlobals::LoadArrow() {
   const int width = static_cast<int>(image->width);
   const int height = static_cast<int>(image->height);
   const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-  const int fd = memfd_create("orvanta-arrow", MFD_CLOEXEC);
-  void* memory = MAP_FAILED;
-  if (fd >= 0 && ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
-    memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  }
-  if (memory != MAP_FAILED) {
+  const MappedPool mapped = MapPool(shm_, bytes, "orvanta-arrow");
+  if (mapped.pool != nullptr) {
     // Xcursor's pixels are premultiplied ARGB in native words, as wl_shm's ARGB8888 is.
-    std::memcpy(memory, image->pixels, bytes);
-    munmap(memory, bytes);
-    wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(bytes));
-    arrow_ = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
-    wl_shm_pool_destroy(pool);
+    std::memcpy(mapped.memory, image->pixels, bytes);
+    munmap(mapped.memory, mapped.size);
+    arrow_ =
+        wl_shm_pool_create_buffer(mapped.pool, 0, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
+    wl_shm_pool_destroy(mapped.pool);
     arrow_width_ = width;
     arrow_height_ = height;
     arrow_hot_x_ = static_cast<int>(image->xhot);
     arrow_hot_y_ = static_cast<int>(image->yhot);
     cursor_surface_ = wl_compositor_create_surface(compositor_);
   }
-  if (fd >= 0) close(fd);
   XcursorImageDestroy(image);
 }
 
